@@ -1,0 +1,36 @@
+// The game's application object and the platform loop that drives it. The loop
+// (window or headless) is the only place that reads a clock; it steps the director
+// in 1/60 s frames and calls these three call-backs.
+#pragma once
+
+#include <string>
+
+#include "zw/Math.h"
+
+namespace zw {
+
+class Application {
+public:
+    virtual ~Application() = default;
+    // The window (or the offscreen surface), audio and search paths are ready.
+    // Returns false to end the program.
+    virtual bool applicationDidFinishLaunching() = 0;
+    virtual void applicationDidEnterBackground() = 0;
+    virtual void applicationWillEnterForeground() = 0;
+};
+
+struct RunOptions {
+    bool headless = false;
+    bool fullscreen = false;
+    Size designSize{640.f, 1136.f};
+    std::string title = "Zwoop";
+    std::string scriptPath;  // input script; empty = none
+    // Headless without a script stops after this many seconds of virtual time
+    // (< 0: run until quit is requested).
+    double headlessSeconds = -1.0;
+};
+
+// Runs the application until it quits; returns the process exit code.
+int runApplication(Application& app, const RunOptions& options);
+
+}  // namespace zw

@@ -1,0 +1,66 @@
+// One frame's drawing as a list of textured triangles in world (design) space.
+// Nodes append to it while the tree is visited; the renderer turns it into
+// SDL_RenderGeometry calls (and plain copies for axis-aligned quads). Convex clip
+// regions pushed here clip every later triangle on the CPU until popped.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "zw/Math.h"
+
+namespace zw {
+
+class Texture;
+
+struct Vertex {
+    Vec2 pos;         // world units
+    Vec2 uv;          // 0..1 texture coordinates (ignored without a texture)
+    Color4B color;    // multiplied with the texel; premultiplication is not used
+};
+
+struct DrawBatch {
+    Texture* texture = nullptr;  // nullptr: solid colour
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+    // True when the batch is one axis-aligned, unrotated, unclipped textured quad
+    // (the renderer may copy it instead of rasterising triangles).
+    bool axisAlignedQuad = false;
+};
+
+class DrawList {
+public:
+    // Four corners in order bottom-left, bottom-right, top-right, top-left.
+    void addQuad(Texture* tex, const Vertex quad[4]);
+    void addTriangles(Texture* tex, const Vertex* verts, std::size_t vertexCount, const uint32_t* indices,
+                      std::size_t indexCount);
+    // A filled rectangle in world space.
+    void addRect(const Rect& worldRect, const Color4B& color);
+
+    // `polygon` is convex, in world space, either winding. Inverted clips keep
+    // what lies outside the polygon.
+    void pushClip(const std::vector<Vec2>& polygon, bool inverted = false);
+    void popClip();
+    std::size_t clipDepth() const { return clips_.size(); }
+
+    void clear();
+
+    const std::vector<Vertex>& vertices() const { return vertices_; }
+    const std::vector<uint32_t>& indices() const { return indices_; }
+    const std::vector<DrawBatch>& batches() const { return batches_; }
+
+private:
+    struct Clip {
+        std::vector<Vec2> polygon;
+        bool inverted;
+    };
+    void appendClipped(Texture* tex, const Vertex* verts, std::size_t vertexCount, const uint32_t* indices,
+                       std::size_t indexCount, bool axisAlignedQuad);
+
+    std::vector<Vertex> vertices_;
+    std::vector<uint32_t> indices_;
+    std::vector<DrawBatch> batches_;
+    std::vector<Clip> clips_;
+};
+
+}  // namespace zw
