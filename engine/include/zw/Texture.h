@@ -1,0 +1,52 @@
+// Pictures on the GPU (or in the software renderer). Textures are loaded through
+// the search paths and cached by full path; a missing picture logs one line and
+// becomes a magenta placeholder, so drawing never fails.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "zw/Math.h"
+#include "zw/Ref.h"
+
+namespace zw {
+
+class Texture : public Ref {
+public:
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
+    Size getContentSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+    // True for the magenta stand-in of a picture that could not be loaded.
+    bool isPlaceholder() const { return placeholder_; }
+    const std::string& getPath() const { return path_; }
+    // Backend handle (an SDL_Texture* inside the SDL backend).
+    void* handle() const { return handle_; }
+
+protected:
+    Texture() = default;
+    ~Texture() override;
+    int width_ = 0, height_ = 0;
+    bool placeholder_ = false;
+    std::string path_;
+    void* handle_ = nullptr;
+    friend class TextureCache;
+};
+
+class TextureCache {
+public:
+    static TextureCache& instance();
+    // Cached by full path. A missing or undecodable file logs one line naming it and
+    // returns a placeholder texture (cached under the asked name, so it logs once).
+    Texture* addImage(const std::string& name);
+    // Decodes PNG (or any SDL_image format) bytes held in memory; nullptr with a
+    // log line when they do not decode. `key` names it in the cache (may be empty).
+    Texture* addImageData(const std::vector<uint8_t>& bytes, const std::string& key = {});
+    // A texture made from raw RGBA8888 pixels (text glyphs, generated pictures).
+    Texture* addRGBA(const uint8_t* pixels, int width, int height, const std::string& key = {});
+    Texture* getTextureForKey(const std::string& fullPathOrKey) const;
+    void removeTextureForKey(const std::string& fullPathOrKey);
+    void removeAll();
+};
+
+}  // namespace zw
