@@ -1,0 +1,98 @@
+#include "Common.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "zw/Audio.h"
+#include "zw/Device.h"
+#include "zw/Director.h"
+#include "zw/FileUtils.h"
+#include "zw/Log.h"
+#include "zw/Settings.h"
+#include "zw/Sprite.h"
+#include "zw/Texture.h"
+
+namespace {
+
+// The track last started through playBGM; lives for the whole process.
+std::string& playingBGM() {
+    static std::string name;
+    return name;
+}
+
+// The player's sound switch, read at every call (true = silent).
+bool soundIsOff() { return zw::Settings::instance().getBoolForKey("StopSound"); }
+
+}  // namespace
+
+std::string Common::localize(const std::string& english, const std::string& japanese) {
+    return judgeLanguageIsJapanese() ? japanese : english;
+}
+
+bool Common::judgeLanguageIsJapanese() { return zw::getLanguageCode() == "ja"; }
+
+void Common::playBGM(const std::string& file) { playBGM(file, true); }
+
+void Common::playBGM(const std::string& file, bool loop) {
+    if (soundIsOff()) return;
+    if (file == playingBGM()) return;  // the running track is not restarted
+    zw::Audio::instance().playMusic(file, loop);
+    playingBGM() = file;
+}
+
+void Common::stopBGM() {
+    zw::Audio::instance().stopMusic();
+    playingBGM().clear();
+}
+
+const std::string& Common::getPlayingBGM() { return playingBGM(); }
+
+void Common::playSE(const std::string& file) { playSE(file, 1.f, 1.f); }
+
+void Common::playSE(const std::string& file, float pitch, float gain) {
+    if (soundIsOff()) return;
+    zw::Audio::instance().playEffect(file, pitch, 0.f, gain);
+}
+
+zw::Sprite* Common::createSprite(const std::string& file, const zw::Size& size) {
+    zw::Sprite* sprite = zw::Sprite::create(file);
+    if (!sprite) return nullptr;
+    const zw::Size image = sprite->getContentSize();
+    // An empty picture keeps scale 1 rather than dividing by zero.
+    if (image.width > 0.f) sprite->setScaleX(size.width / image.width);
+    if (image.height > 0.f) sprite->setScaleY(size.height / image.height);
+    return sprite;
+}
+
+int Common::getNumberFromHex(const std::string& text, int start) {
+    if (start < 0 || static_cast<std::size_t>(start) >= text.size()) return 0;
+    const std::string digits = text.substr(static_cast<std::size_t>(start), 2);
+    char* end = nullptr;
+    const long value = std::strtol(digits.c_str(), &end, 16);
+    return end == digits.c_str() || value < 0 ? 0 : static_cast<int>(value);
+}
+
+zw::Color3B Common::getColorFromHex(const std::string& hex) {
+    return {static_cast<uint8_t>(getNumberFromHex(hex, 0)), static_cast<uint8_t>(getNumberFromHex(hex, 2)),
+            static_cast<uint8_t>(getNumberFromHex(hex, 4))};
+}
+
+float Common::returnBannerSizeWithFit() {
+    const float density = std::floor(zw::getDeviceDPI() / 160.f + 0.5f);
+    const float height = zw::Director::instance().getVisibleSize().height;
+    // A density of 0 makes both branches 0, whichever is taken.
+    if (height / density <= 736.f) return 50.f * density;
+    return 90.f * density;
+}
+
+bool Common::isIPad() {
+    const float height = zw::Director::instance().getWinSize().height;
+    zw::log("%f", static_cast<double>(height));
+    return height == 1024.f || height == 768.f || height == 1536.f || height == 2048.f;
+}
+
+void Common::shareWithImage(const std::string& text) {
+    // Placeholder until the engine's screen capture lands: the share sheet is not
+    // opened yet. The capture-then-share flow replaces this body.
+    zw::log("shareWithImage: screen capture not available yet (%s)", text.c_str());
+}

@@ -1,0 +1,54 @@
+// Helpers every scene shares: the language choice, music and effects under the
+// player's sound switch, sized sprites, hexadecimal colours, the banner's height,
+// the tablet test and sharing a screenshot. Static only; nothing is created.
+#pragma once
+
+#include <string>
+
+#include "zw/Math.h"
+
+namespace zw {
+class Sprite;
+}
+
+class Common {
+public:
+    Common() = delete;
+
+    // Fonts linked into fonts/ at set-up: the body text and the titles.
+    static constexpr const char* kBodyFont = "fonts/body.otf";
+    static constexpr const char* kTitleFont = "fonts/title.otf";
+
+    // The Japanese text on a Japanese device, else the English one, unchanged.
+    static std::string localize(const std::string& english, const std::string& japanese);
+    static bool judgeLanguageIsJapanese();
+
+    // Starts `file` as the music unless the sound is off or it is already the
+    // track last started; looping unless asked otherwise.
+    static void playBGM(const std::string& file);
+    static void playBGM(const std::string& file, bool loop);
+    // Stops the music whatever the switch; the next playBGM always starts.
+    static void stopBGM();
+    // The track last started through playBGM (empty after stopBGM).
+    static const std::string& getPlayingBGM();
+
+    // One-shot effects, pan 0, silent while the sound is off.
+    static void playSE(const std::string& file);
+    static void playSE(const std::string& file, float pitch, float gain);
+
+    // A sprite of `file` stretched to exactly `size` (the aspect ratio is not kept).
+    static zw::Sprite* createSprite(const std::string& file, const zw::Size& size);
+
+    // "RRGGBB" without '#'; digits that do not parse read as 0.
+    static zw::Color3B getColorFromHex(const std::string& hex);
+    // The two characters at `start` read as a hexadecimal number (0 when absent).
+    static int getNumberFromHex(const std::string& text, int start);
+
+    // Height in design units kept free at the bottom for the advertising banner.
+    static float returnBannerSizeWithFit();
+    static bool isIPad();
+
+    // Captures the screen into "screenshot.png" in the writable folder and hands
+    // it with `text` to the host's share sheet; nothing happens when the capture fails.
+    static void shareWithImage(const std::string& text);
+};
