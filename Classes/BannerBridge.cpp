@@ -1,0 +1,5 @@
+#include "BannerBridge.h"
+
+void BannerBridge::createBanner() {}
+
+void BannerBridge::removeBanner() {}
