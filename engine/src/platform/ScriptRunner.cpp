@@ -1,0 +1,83 @@
+#include "zw/ScriptRunner.h"
+
+#include <cstdio>
+
+#include "zw/Director.h"
+#include "zw/Event.h"
+#include "zw/Headless.h"
+#include "zw/Log.h"
+#include "zw/NodeDump.h"
+
+namespace zw {
+namespace {
+
+ScriptRunner::Hooks withDefaults(ScriptRunner::Hooks h) {
+    auto events = []() -> EventDispatcher& { return Director::instance().getEventDispatcher(); };
+    if (!h.touchBegan) h.touchBegan = [events](const Vec2& p) { events().touchBegan(p); };
+    if (!h.touchMoved) h.touchMoved = [events](const Vec2& p) { events().touchMoved(p); };
+    if (!h.touchEnded) h.touchEnded = [events](const Vec2& p) { events().touchEnded(p); };
+    if (!h.shot) h.shot = [](const std::string& path) { return saveScreenshot(path); };
+    if (!h.dump) {
+        h.dump = [] {
+            std::fputs(dumpRunningScene().c_str(), stdout);
+            std::fflush(stdout);
+        };
+    }
+    return h;
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, const Size& design, Hooks hooks)
+    : commands_(std::move(commands)), design_(design), hooks_(withDefaults(std::move(hooks))) {}
+
+bool ScriptRunner::beginFrame() {
+    if (finished_) return false;
+    if (tapPending_) {
+        tapPending_ = false;
+        hooks_.touchEnded(tapPoint_);
+    }
+    if (holdFrames_ > 0) {
+        --holdFrames_;
+        return true;
+    }
+    while (next_ < commands_.size()) {
+        if (runNext()) return true;
+        if (finished_) return false;
+    }
+    finished_ = true;
+    return false;
+}
+
+// Runs one command; true when it holds the current frame.
+bool ScriptRunner::runNext() {
+    const ScriptCommand& cmd = commands_[next_++];
+    using K = ScriptCommand::Kind;
+    switch (cmd.kind) {
+        case K::Wait: {
+            long long frames = scriptWaitFrames(cmd.seconds);
+            if (frames == 0) return false;
+            holdFrames_ = frames - 1;
+            return true;
+        }
+        case K::Tap:
+            tapPoint_ = cmd.point(design_);
+            tapPending_ = true;
+            hooks_.touchBegan(tapPoint_);
+            return true;
+        case K::TouchDown: hooks_.touchBegan(cmd.point(design_)); return false;
+        case K::TouchMove: hooks_.touchMoved(cmd.point(design_)); return false;
+        case K::TouchUp: hooks_.touchEnded(cmd.point(design_)); return false;
+        case K::Shot:
+            if (!hooks_.shot(cmd.file)) {
+                ++failedShots_;
+                log("script line %d: the screenshot %s was not written", cmd.line, cmd.file.c_str());
+            }
+            return false;
+        case K::Dump: hooks_.dump(); return false;
+        case K::Quit: finished_ = true; return false;
+    }
+    return false;
+}
+
+}  // namespace zw
