@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cfloat>
+#include <filesystem>
+
+#include "TempFolder.h"
+#include "zw/FileUtils.h"
+#include "zw/Log.h"
+#include "zw/Settings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each test gets its own folder and store; the singleton is closed afterwards.
+class SettingsTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(store().open(dbPath())); }
+    void TearDown() override { store().close(); }
+
+    static zw::Settings& store() { return zw::Settings::instance(); }
+    std::string dbPath() const { return dir / "settings.sqlite"; }
+    void reopen() {
+        store().close();
+        ASSERT_TRUE(store().open(dbPath()));
+    }
+
+    // Runs a query on a connection of our own and returns "a|b" rows joined by ';'.
+    std::string raw(const std::string& sql) const {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(dbPath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        std::string out;
+        sqlite3_exec(
+            db, sql.c_str(),
+            [](void* o, int n, char** cols, char**) {
+                auto& s = *static_cast<std::string*>(o);
+                if (!s.empty()) s += ';';
+                for (int i = 0; i < n; ++i) s += (i ? "|" : "") + std::string(cols[i] ? cols[i] : "NULL");
+                return 0;
+            },
+            &out, nullptr);
+        sqlite3_close(db);
+        return out;
+    }
+
+    TempFolder dir;
+};
+
+TEST_F(SettingsTest, EveryTypeSurvivesAReopen) {
+    EXPECT_TRUE(store().setBoolForKey("StopSound", true));
+    EXPECT_TRUE(store().setIntegerForKey("medal", -123456));
+    EXPECT_TRUE(store().setFloatForKey("hp", 0.01f));
+    EXPECT_TRUE(store().setFloatForKey("BestScore", FLT_MAX));
+    EXPECT_TRUE(store().setFloatForKey("tiny", FLT_TRUE_MIN));
+    EXPECT_TRUE(store().setDoubleForKey("d", 0.1));
+    EXPECT_TRUE(store().setStringForKey("name", "ズウープ"));
+    EXPECT_TRUE(store().setIntegerForKey("day", 1));
+    EXPECT_TRUE(store().setIntegerForKey("day", 30));  // overwrite
+    reopen();
+    EXPECT_TRUE(store().getBoolForKey("StopSound"));
+    EXPECT_EQ(store().getIntegerForKey("medal"), -123456);
+    EXPECT_EQ(store().getFloatForKey("hp"), 0.01f);  // bit-exact
+    EXPECT_EQ(store().getFloatForKey("BestScore"), FLT_MAX);
+    EXPECT_EQ(store().getFloatForKey("tiny"), FLT_TRUE_MIN);
+    EXPECT_EQ(store().getDoubleForKey("d"), 0.1);
+    EXPECT_EQ(store().getStringForKey("name"), "ズウープ");
+    EXPECT_EQ(store().getIntegerForKey("day"), 30);
+}
+
+TEST_F(SettingsTest, MissingKeysReadAsDefaults) {
+    EXPECT_FALSE(store().getBoolForKey("Review"));
+    EXPECT_EQ(store().getIntegerForKey("day"), 0);
+    EXPECT_EQ(store().getFloatForKey("score"), 0.f);
+    EXPECT_EQ(store().getIntegerForKey("day", 7), 7);
+    EXPECT_FALSE(store().hasKey("day"));
+
+    store().setIntegerForKey("day", 4);
+    EXPECT_TRUE(store().removeKey("day"));
+    reopen();
+    EXPECT_FALSE(store().hasKey("day"));
+    EXPECT_EQ(store().getIntegerForKey("day"), 0);
+}
+
+TEST_F(SettingsTest, FileHoldsOneTableWithSqliteTypes) {
+    store().setBoolForKey("StopSound", true);
+    store().setIntegerForKey("medal", 500);
+    store().setFloatForKey("hp", 99.5f);
+    store().setStringForKey("s", "x");
+    // Read by another connection while the store is still open: each set is committed at once.
+    EXPECT_EQ(raw("SELECT key, typeof(value), value FROM settings ORDER BY key"),
+              "StopSound|integer|1;hp|real|99.5;medal|integer|500;s|text|x");
+    EXPECT_EQ(raw("SELECT name FROM sqlite_master WHERE type = 'table'"), "settings");
+    EXPECT_EQ(raw("PRAGMA journal_mode"), "wal");
+}
+
+TEST_F(SettingsTest, KeysAreBoundNotPastedIntoSql) {
+    const std::string evil = "x'); DROP TABLE settings; --";
+    EXPECT_TRUE(store().setIntegerForKey(evil, 1));
+    reopen();
+    EXPECT_EQ(store().getIntegerForKey(evil), 1);
+    EXPECT_EQ(raw("SELECT count(*) FROM settings"), "1");
+}
+
+TEST_F(SettingsTest, DamagedStoreIsMovedAsideAndAFreshOneWorks) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> damage;
+    };
+    const Case cases[] = {
+        {"garbage bytes", [](const std::string& p) { TempFolder::write(p, std::string(4096, '\x5a')); }},
+        {"a database header with torn pages",
+         [](const std::string& p) {
+             std::string bytes = TempFolder::read(p);
+             for (std::size_t i = 100; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
+             TempFolder::write(p, bytes);
+         }},
+        {"a table of another shape",
+         [](const std::string& p) {
+             sqlite3* db = nullptr;
+             sqlite3_open(p.c_str(), &db);
+             sqlite3_exec(db, "DROP TABLE settings; CREATE TABLE settings(k, v)", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         }},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++n;
+        store().setIntegerForKey("medal", 10);
+        store().close();
+        c.damage(dbPath());
+        const std::string damaged = TempFolder::read(dbPath());
+
+        zw::LogCapture cap;
+        EXPECT_TRUE(store().open(dbPath()));
+        EXPECT_TRUE(cap.contains("moved aside")) << (cap.lines().empty() ? "" : cap.lines()[0]);
+        const std::string aside = dbPath() + ".corrupt-" + std::to_string(n);
+        EXPECT_EQ(TempFolder::read(aside), damaged);  // kept byte for byte
+        EXPECT_EQ(store().getIntegerForKey("medal"), 0);
+        EXPECT_TRUE(store().setIntegerForKey("medal", 20));
+        reopen();
+        EXPECT_EQ(store().getIntegerForKey("medal"), 20);
+    }
+}
+
+TEST_F(SettingsTest, AStoreThatCannotOpenKeepsValuesInMemoryAndSaysSo) {
+    TempFolder::write(dir / "file", "not a folder");
+    zw::LogCapture cap;
+    EXPECT_FALSE(store().open(dir / "file/settings.sqlite"));
+    EXPECT_TRUE(cap.contains("cannot open"));
+    EXPECT_FALSE(store().setIntegerForKey("day", 3));
+    EXPECT_EQ(store().getIntegerForKey("day"), 3);
+    EXPECT_TRUE(fs::exists(dir / "file"));  // nothing set aside: it was never a store
+}
+
+TEST_F(SettingsTest, OpensLazilyInTheWritableFolder) {
+    store().close();
+    auto& files = zw::FileUtils::instance();
+    TempFolder other;
+    files.setWritablePath(other.path());
+    EXPECT_TRUE(store().setIntegerForKey("reborn", 2));
+    EXPECT_EQ(store().getPath(), other / "settings.sqlite");
+    EXPECT_TRUE(fs::exists(other / "settings.sqlite"));
+
+    // A store opened this way follows the writable folder when it moves.
+    TempFolder third;
+    files.setWritablePath(third.path());
+    EXPECT_EQ(store().getIntegerForKey("reborn"), 0);
+    EXPECT_EQ(store().getPath(), third / "settings.sqlite");
+    store().close();
+    files.setWritablePath("");  // back to the default folder, computed on next use
+}
+
+}  // namespace
