@@ -1,2 +1,64 @@
-// Placeholder entry point until the program's flags and loops land.
-int main() { return 0; }
+// The program: reads the flags, sets up the data folder, language and random
+// source they name, and runs the window or headless loop. Exit codes: 0 done,
+// 1 the run failed, 2 bad flags or a malformed input script.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "DemoScene.h"
+#include "LaunchFlags.h"
+#include "SceneApp.h"
+#include "gallery/Gallery.h"
+#include "zw/Application.h"
+#include "zw/Device.h"
+#include "zw/FileUtils.h"
+#include "zw/Random.h"
+
+#ifndef ZWOOP_VERSION
+#define ZWOOP_VERSION "dev"
+#endif
+
+namespace {
+
+int badFlags(const std::string& message) {
+    std::fprintf(stderr, "zwoop: %s\nTry 'zwoop --help'.\n", message.c_str());
+    return 2;
+}
+
+// The data folder is made when missing; one that cannot be made is a bad flag.
+bool useDataDir(const std::string& dir, std::string& error) {
+    std::error_code ec;
+    std::filesystem::path full = std::filesystem::absolute(dir, ec);
+    if (!ec) std::filesystem::create_directories(full, ec);
+    if (ec || !std::filesystem::is_directory(full)) {
+        error = "--data-dir: cannot use the folder '" + dir + "'" + (ec ? " (" + ec.message() + ")" : "");
+        return false;
+    }
+    zw::FileUtils::instance().setWritablePath(full.string());
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    FlagsResult parsed = parseLaunchFlags(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty()) return badFlags(parsed.error);
+    const LaunchFlags& flags = parsed.flags;
+    if (flags.help) {
+        std::fputs(launchUsage().c_str(), stdout);
+        return 0;
+    }
+    if (flags.version) {
+        std::printf("zwoop %s\n", ZWOOP_VERSION);
+        return 0;
+    }
+    std::string error;
+    if (!flags.dataDir.empty() && !useDataDir(flags.dataDir, error)) return badFlags(error);
+    if (!flags.language.empty()) zw::setLanguageOverride(flags.language);
+    if (flags.seed) zw::setRandomSource(zw::makeSeededSource(*flags.seed));
+
+    // The game's application object replaces the demo once its first scene exists.
+    SceneApp app(flags.gallery ? createGalleryScene : [] { return static_cast<zw::Scene*>(DemoScene::create()); });
+    return zw::runApplication(app, flags.run);
+}

@@ -1,0 +1,106 @@
+#include "LaunchFlags.h"
+
+#include <charconv>
+
+namespace {
+
+constexpr unsigned kMaxDesignSide = 8192;
+
+template <class T>
+bool parseUnsigned(const std::string& s, T& out) {
+    if (s.empty() || s.front() == '+' || s.front() == '-') return false;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size();
+}
+
+bool parseSize(const std::string& s, zw::Size& out) {
+    auto x = s.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    unsigned w = 0, h = 0;
+    if (!parseUnsigned(s.substr(0, x), w) || !parseUnsigned(s.substr(x + 1), h)) return false;
+    if (w == 0 || h == 0 || w > kMaxDesignSide || h > kMaxDesignSide) return false;
+    out = zw::Size(static_cast<float>(w), static_cast<float>(h));
+    return true;
+}
+
+// Applies one flag that takes a value; returns an error message or "".
+std::string applyValue(const std::string& name, const std::string& value, LaunchFlags& f) {
+    if (name == "--size") {
+        if (!parseSize(value, f.run.designSize))
+            return "--size expects WIDTHxHEIGHT, each 1 to 8192 (for example 640x1136), not '" + value + "'";
+    } else if (name == "--data-dir") {
+        if (value.empty()) return "--data-dir expects a folder";
+        f.dataDir = value;
+    } else if (name == "--lang") {
+        if (value != "en" && value != "ja") return "--lang expects en or ja, not '" + value + "'";
+        f.language = value;
+    } else if (name == "--seed") {
+        uint32_t seed = 0;
+        if (!parseUnsigned(value, seed))
+            return "--seed expects a whole number from 0 to 4294967295, not '" + value + "'";
+        f.seed = seed;
+    } else if (name == "--script") {
+        if (value.empty()) return "--script expects a file";
+        f.run.scriptPath = value;
+    }
+    return {};
+}
+
+bool takesValue(const std::string& name) {
+    return name == "--size" || name == "--data-dir" || name == "--lang" || name == "--seed" || name == "--script";
+}
+
+// Applies one flag without a value; false when the name is unknown.
+bool applySwitch(const std::string& name, LaunchFlags& f) {
+    if (name == "--help" || name == "-h") f.help = true;
+    else if (name == "--version") f.version = true;
+    else if (name == "--headless") f.run.headless = true;
+    else if (name == "--fullscreen") f.run.fullscreen = true;
+    else if (name == "--gallery") f.gallery = true;
+    else return false;
+    return true;
+}
+
+}  // namespace
+
+FlagsResult parseLaunchFlags(const std::vector<std::string>& args) {
+    FlagsResult r;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> value;
+        if (auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name.resize(eq);
+        }
+        if (takesValue(name)) {
+            if (!value && i + 1 >= args.size()) {
+                r.error = name + " expects a value";
+                return r;
+            }
+            r.error = applyValue(name, value ? *value : args[++i], r.flags);
+        } else if (value) {
+            r.error = name + " takes no value";
+        } else if (!applySwitch(name, r.flags)) {
+            r.error = name.rfind("-", 0) == 0 ? "unknown flag '" + name + "'" : "unexpected argument '" + name + "'";
+        }
+        if (!r.error.empty()) return r;
+    }
+    return r;
+}
+
+std::string launchUsage() {
+    return "Usage: zwoop [flags]\n"
+           "\n"
+           "  --help             this text\n"
+           "  --version          the program's version\n"
+           "  --headless         no window: a virtual clock, drawing offscreen\n"
+           "  --size WxH         design size in units (default 640x1136)\n"
+           "  --data-dir DIR     folder for saved data (default: the desktop's own)\n"
+           "  --lang en|ja       language of the texts (default: the device's)\n"
+           "  --seed N           seed of the random draws, for repeatable runs\n"
+           "  --script FILE      input script: wait, tap, touch, shot, dump, quit\n"
+           "  --fullscreen       start in full screen (F11 or Alt+Enter toggles)\n"
+           "  --gallery          the engine gallery instead of the game\n"
+           "\n"
+           "Exit codes: 0 done, 1 the run failed, 2 bad flags or a malformed script.\n";
+}

@@ -1,0 +1,30 @@
+// The program's command line. Every flag is optional; a flag the program does
+// not know, a missing value or a value out of range is an error (exit code 2).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "zw/Application.h"
+
+struct LaunchFlags {
+    zw::RunOptions run;              // --headless, --fullscreen, --size, --script
+    std::string dataDir;             // --data-dir; empty: the desktop's own folder
+    std::string language;            // --lang en|ja; empty: the device's language
+    std::optional<uint32_t> seed;    // --seed N; none: a time-seeded random source
+    bool gallery = false;            // --gallery: the engine gallery instead of the game
+    bool help = false;
+    bool version = false;
+};
+
+struct FlagsResult {
+    LaunchFlags flags;
+    std::string error;  // empty when the command line is good
+};
+
+// `args` are the arguments after the program name. "--flag value" and
+// "--flag=value" both work; the last of a repeated flag wins.
+FlagsResult parseLaunchFlags(const std::vector<std::string>& args);
+std::string launchUsage();
