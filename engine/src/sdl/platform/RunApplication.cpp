@@ -1,0 +1,37 @@
+// The program's one entry into the engine: reads the input script (a malformed
+// one ends the run with exit code 2 before anything starts), then runs the window
+// or the headless loop.
+#include <cstdio>
+
+#include "sdl/platform/HeadlessLoop.h"
+#include "sdl/platform/WindowLoop.h"
+#include "zw/Application.h"
+#include "zw/Director.h"
+#include "zw/InputScript.h"
+#include "zw/Settings.h"
+
+namespace zw {
+
+int runApplication(Application& app, const RunOptions& options) {
+    bool hasScript = !options.scriptPath.empty();
+    ParsedScript script;
+    if (hasScript) {
+        script = loadInputScript(options.scriptPath);
+        if (script.error) {
+            const ScriptError& err = *script.error;
+            if (err.line > 0)
+                std::fprintf(stderr, "zwoop: %s:%d: %s\n", options.scriptPath.c_str(), err.line, err.message.c_str());
+            else
+                std::fprintf(stderr, "zwoop: %s: %s\n", options.scriptPath.c_str(), err.message.c_str());
+            return 2;
+        }
+    }
+    Director::instance().setDesignSize(options.designSize);
+    int code = options.headless
+                   ? sdl::HeadlessLoop(app, options, std::move(script.commands), hasScript).run()
+                   : sdl::WindowLoop(app, options, std::move(script.commands), hasScript).run();
+    Settings::instance().close();
+    return code;
+}
+
+}  // namespace zw

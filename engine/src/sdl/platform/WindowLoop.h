@@ -1,0 +1,59 @@
+// The window program: an SDL window titled after RunOptions::title, the design
+// area letterboxed into it, mouse and fingers as the one touch, F11 or Alt+Enter
+// for full screen, and a fixed 1/60 s step against the real clock. Minimising
+// (or the system sending the program away) is the trip to the background.
+#pragma once
+
+#include <SDL.h>
+
+#include <optional>
+#include <vector>
+
+#include "platform/FrameClock.h"
+#include "platform/PointerTracker.h"
+#include "zw/Application.h"
+#include "zw/InputScript.h"
+#include "zw/ScriptRunner.h"
+
+namespace zw::sdl {
+
+class WindowLoop {
+public:
+    WindowLoop(Application& app, const RunOptions& options, std::vector<ScriptCommand> script, bool hasScript);
+    // Returns the process exit code.
+    int run();
+
+private:
+    bool start();
+    bool createWindow();
+    void shutDown();
+    // Handles one event; false when the program should end.
+    bool handle(const SDL_Event& e);
+    void handleWindowEvent(const SDL_WindowEvent& e);
+    void handleKey(const SDL_KeyboardEvent& e);
+    void handlePointer(const SDL_Event& e);
+    void deliver(const std::optional<PointerTracker::TouchEvent>& touch);
+    void toBackground();
+    void toForeground();
+    void toggleFullscreen();
+    void updateContentScale();
+    // Steps the frames the clock has paid; false when the program should end.
+    bool stepFrames();
+    void waitForNextFrame();
+
+    Application& app_;
+    RunOptions options_;
+    std::vector<ScriptCommand> script_;
+    bool hasScript_;
+    std::optional<ScriptRunner> runner_;
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool vsync_ = false;
+    bool background_ = false;
+    FrameClock clock_;
+    Uint64 lastCounter_ = 0;
+    PointerTracker pointers_;
+};
+
+}  // namespace zw::sdl
