@@ -1,0 +1,72 @@
+#include "AppDelegate.h"
+
+#include "BannerBridge.h"
+#include "DataManager.h"
+#include "FireBaseBridge.h"
+#include "GameCenterBridge.h"
+#include "GameScene.h"
+#include "RewardMovieManager.h"
+#include "StoryScene.h"
+#include "zw/Director.h"
+#include "zw/Event.h"
+#include "zw/FileUtils.h"
+
+namespace {
+
+// Relative asset names ("room.png") are also looked up under "res".
+void addResourceSearchPath() {
+    zw::FileUtils& files = zw::FileUtils::instance();
+    for (const std::string& path : files.getSearchPaths()) {
+        if (path == "res/") return;
+    }
+    files.addSearchPath("res");
+}
+
+}  // namespace
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    // Host services: each request returns at once and answers later.
+    GameCenterBridge::authenticateLocalPlayer();
+    RewardMovieManager::sharedManager();
+    RewardMovieManager::sharedManager()->loading();
+    FireBaseBridge::getInstance()->setUp();
+    FireBaseBridge::getInstance()->loadingHouseIcons();
+
+    // First use of the game state: loads it, or creates a new game and its calendar.
+    if (DataManager::sharedManager()->getRebornCount() > 0) {
+        FireBaseBridge::getInstance()->loadingAlertHouseAd(true);
+    }
+
+    // The platform loop has made the window (or the offscreen surface) before this
+    // call; the design size is the window size, and every frame is 1/60 s.
+    zw::Director& director = zw::Director::instance();
+    director.setDesignSize(director.getWinSize());
+    addResourceSearchPath();
+
+    director.runWithScene(createFirstScene());
+    BannerBridge::createBanner();
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    zw::Director& director = zw::Director::instance();
+    director.pause();
+    director.getEventDispatcher().dispatchCustomEvent(kDidEnterBackground);
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    zw::Director& director = zw::Director::instance();
+    director.resume();
+    director.getEventDispatcher().dispatchCustomEvent(kWillEnterForeground);
+}
+
+zw::Scene* AppDelegate::createFirstScene() {
+    DataManager* data = DataManager::sharedManager();
+    const zw::ValueMap& calendar = data->getDayEvents();
+    auto firstDay = calendar.find("1");
+    if (firstDay != calendar.end() && firstDay->second.asInt() == DayEventDone) {
+        return GameScene::createScene();
+    }
+    return StoryScene::createScene(data->getRebornCount() == 0 ? StoryTypeFirstGeneration
+                                                              : StoryTypeLaterGeneration);
+}
