@@ -10,6 +10,7 @@
 #include "LaunchFlags.h"
 #include "SceneApp.h"
 #include "gallery/Gallery.h"
+#include "host/DesktopHost.h"
 #include "zw/Application.h"
 #include "zw/Device.h"
 #include "zw/FileUtils.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
     if (!flags.dataDir.empty() && !useDataDir(flags.dataDir, error)) return badFlags(error);
     if (!flags.language.empty()) zw::setLanguageOverride(flags.language);
     if (flags.seed) zw::setRandomSource(zw::makeSeededSource(*flags.seed));
+    host::DesktopHost::install();
 
     // The game's application object replaces the demo once its first scene exists.
     SceneApp app(flags.gallery ? createGalleryScene : [] { return static_cast<zw::Scene*>(DemoScene::create()); });

@@ -89,7 +89,7 @@ TEST_F(RewardMovies, DelegateLearnsWhetherEachVideoWasWatchedToTheEnd) {
 }
 
 TEST_F(RewardMovies, GameIsFrozenWhileTheVideoPlays) {
-    zw::Audio::instance().playMusic("bgm.mp3");
+    audio().playMusic("bgm.mp3", true);  // straight to the recorder: no file needed
     audio().clear();
     zw::LogCapture log;
 
