@@ -1,0 +1,2 @@
+def build(root, work, only="", optimise=None):
+    pass
