@@ -1,7 +1,7 @@
 // One frame's drawing as a list of textured triangles in world (design) space.
 // Nodes append to it while the tree is visited; the renderer turns it into
-// SDL_RenderGeometry calls (and plain copies for axis-aligned quads). Convex clip
-// regions pushed here clip every later triangle on the CPU until popped.
+// SDL_RenderGeometry calls (and plain copies for axis-aligned quads). Clip regions
+// pushed here clip every later triangle on the CPU until popped.
 #pragma once
 
 #include <cstdint>
@@ -23,8 +23,12 @@ struct DrawBatch {
     Texture* texture = nullptr;  // nullptr: solid colour
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
-    // True when the batch is one axis-aligned, unrotated, unclipped textured quad
-    // (the renderer may copy it instead of rasterising triangles).
+    // The vertices the batch's (absolute) indices point into, contiguous.
+    uint32_t firstVertex = 0;
+    uint32_t vertexCount = 0;
+    // True when the batch is one axis-aligned, unrotated quad of one colour, textured
+    // or solid (the renderer may copy or fill it instead of rasterising triangles).
+    // Its four vertices are bottom-left, bottom-right, top-right, top-left.
     bool axisAlignedQuad = false;
 };
 
@@ -38,8 +42,12 @@ public:
     void addRect(const Rect& worldRect, const Color4B& color);
 
     // `polygon` is convex, in world space, either winding. Inverted clips keep
-    // what lies outside the polygon.
+    // what lies outside the polygon. Fewer than three distinct points make an empty
+    // region (nothing drawn, or everything when inverted).
     void pushClip(const std::vector<Vec2>& polygon, bool inverted = false);
+    // A region made of several convex pieces that do not overlap (a concave stencil
+    // cut into triangles, or several stencil shapes): inside means inside any piece.
+    void pushClipRegion(const std::vector<std::vector<Vec2>>& convexPieces, bool inverted = false);
     void popClip();
     std::size_t clipDepth() const { return clips_.size(); }
 
@@ -51,11 +59,13 @@ public:
 
 private:
     struct Clip {
-        std::vector<Vec2> polygon;
+        std::vector<std::vector<Vec2>> pieces;  // convex, counter-clockwise
         bool inverted;
     };
     void appendClipped(Texture* tex, const Vertex* verts, std::size_t vertexCount, const uint32_t* indices,
                        std::size_t indexCount, bool axisAlignedQuad);
+    void appendRaw(Texture* tex, const Vertex* verts, std::size_t vertexCount, const uint32_t* indices,
+                   std::size_t indexCount, bool axisAlignedQuad);
 
     std::vector<Vertex> vertices_;
     std::vector<uint32_t> indices_;

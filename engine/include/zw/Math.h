@@ -103,6 +103,21 @@ inline constexpr Color4B Color4B::BLACK{0, 0, 0, 255};
 inline constexpr Color4B Color4B::RED{255, 0, 0, 255};
 inline constexpr Color4B Color4B::TRANSPARENT{0, 0, 0, 0};
 
+// Colour with float channels 0..1 (polygon fills); converts to bytes rounding to nearest.
+struct Color4F {
+    float r = 1.f, g = 1.f, b = 1.f, a = 1.f;
+
+    constexpr Color4F() = default;
+    constexpr Color4F(float r_, float g_, float b_, float a_) : r(r_), g(g_), b(b_), a(a_) {}
+    constexpr Color4F(Color4B c) : r(c.r / 255.f), g(c.g / 255.f), b(c.b / 255.f), a(c.a / 255.f) {}
+    constexpr bool operator==(const Color4F&) const = default;
+
+    constexpr Color4B toColor4B() const { return {toByte(r), toByte(g), toByte(b), toByte(a)}; }
+    static constexpr uint8_t toByte(float v) {
+        return !(v > 0.f) ? 0 : v >= 1.f ? 255 : static_cast<uint8_t>(v * 255.f + 0.5f);  // NaN -> 0
+    }
+};
+
 // x' = a*x + c*y + tx ; y' = b*x + d*y + ty
 struct Affine {
     float a = 1.f, b = 0.f, c = 0.f, d = 1.f, tx = 0.f, ty = 0.f;

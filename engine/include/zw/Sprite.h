@@ -1,6 +1,7 @@
 // A textured (or plain coloured) rectangle. The content size is the texture
 // rectangle's size; opacity and colour tint the texels. Sprites cascade neither
-// opacity nor colour unless asked.
+// opacity nor colour unless asked. The anchor starts at the centre (0.5, 0.5).
+// The picture is drawn over the whole content box, so setContentSize stretches it.
 #pragma once
 
 #include <string>
@@ -24,6 +25,7 @@ public:
     // From encoded picture bytes in memory (PNG); nullptr when they do not decode.
     static Sprite* createWithData(const std::vector<uint8_t>& bytes);
 
+    // Shows the whole of `tex` (the texture rectangle becomes its full size).
     void setTexture(Texture* tex);
     Texture* getTexture() const { return texture_; }
     // Sets the texture rectangle (pixels) and the content size to its size. For an
@@ -40,6 +42,10 @@ public:
 protected:
     Sprite();
     ~Sprite() override;
+    // Set-up for subclasses that begin as a picture (a missing file gives the
+    // placeholder) or as a part of a texture.
+    void initWithFile(const std::string& file);
+    void initWithTexture(Texture* tex, const Rect& rectInPixels);
     Texture* texture_ = nullptr;  // retained
     Rect rect_;
     bool flipX_ = false, flipY_ = false;

@@ -30,7 +30,12 @@ protected:
     bool placeholder_ = false;
     std::string path_;
     void* handle_ = nullptr;
+    // The decoded pixels (an SDL_Surface*), kept so the GPU copy can be made when
+    // a renderer is first attached and made again when it changes.
+    void* pixels_ = nullptr;
+    void* owner_ = nullptr;  // the renderer handle_ belongs to
     friend class TextureCache;
+    friend struct TextureBackend;
 };
 
 class TextureCache {
@@ -40,13 +45,18 @@ public:
     // returns a placeholder texture (cached under the asked name, so it logs once).
     Texture* addImage(const std::string& name);
     // Decodes PNG (or any SDL_image format) bytes held in memory; nullptr with a
-    // log line when they do not decode. `key` names it in the cache (may be empty).
+    // log line when they do not decode. `key` names it in the cache (may be empty);
+    // with an empty key the texture is returned autoreleased and not cached.
+    // For every add*: a key already cached returns the cached texture unchanged.
     Texture* addImageData(const std::vector<uint8_t>& bytes, const std::string& key = {});
-    // A texture made from raw RGBA8888 pixels (text glyphs, generated pictures).
+    // A texture made from raw pixels, 4 bytes each in memory order R, G, B, A, rows
+    // top to bottom without padding (text glyphs, generated pictures).
     Texture* addRGBA(const uint8_t* pixels, int width, int height, const std::string& key = {});
     Texture* getTextureForKey(const std::string& fullPathOrKey) const;
+    // Drops the cache's reference; sprites still showing the texture keep it alive.
     void removeTextureForKey(const std::string& fullPathOrKey);
     void removeAll();
+    std::size_t size() const;
 };
 
 }  // namespace zw

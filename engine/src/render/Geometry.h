@@ -1,0 +1,46 @@
+// Polygon helpers for drawing: clean-up, winding, convexity, hulls, ear-clipping
+// triangulation, and Sutherland-Hodgman clipping of vertex polygons (positions,
+// texture coordinates and colours interpolated at every cut). SDL-free.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "zw/DrawList.h"
+#include "zw/Math.h"
+
+namespace zw::geom {
+
+// Signed area, positive for a counter-clockwise outline.
+float signedArea(const std::vector<Vec2>& poly);
+
+// Drops repeated points (also a closing copy of the first) and points lying on the
+// line through their neighbours. May return fewer than three points.
+std::vector<Vec2> cleanPolygon(const std::vector<Vec2>& poly);
+
+// For a cleaned polygon of at least three points.
+bool isConvex(const std::vector<Vec2>& poly);
+
+// Counter-clockwise convex hull (monotone chain); collinear points dropped.
+std::vector<Vec2> convexHull(std::vector<Vec2> points);
+
+// Ear clipping of a simple polygon (either winding, cleaned). Returns index triples
+// into `poly`, each triangle counter-clockwise. A self-intersecting outline still
+// gives triangles (the leftover is fanned) so drawing never stalls.
+std::vector<uint32_t> triangulate(const std::vector<Vec2>& poly);
+
+// Linear mix of two vertices at t (0 gives a, 1 gives b).
+Vertex lerp(const Vertex& a, const Vertex& b, float t);
+
+// `poly` (convex) cut by the half-plane left of the directed line a->b.
+void clipHalfPlane(const std::vector<Vertex>& poly, Vec2 a, Vec2 b, std::vector<Vertex>& out);
+
+// The part of convex `poly` inside convex counter-clockwise `region`; empty when none.
+std::vector<Vertex> clipConvex(const std::vector<Vertex>& poly, const std::vector<Vec2>& region);
+
+// The parts of convex `poly` outside convex counter-clockwise `region`, as disjoint
+// convex pieces: piece i lies outside edge i and inside edges 0..i-1.
+void subtractConvex(const std::vector<Vertex>& poly, const std::vector<Vec2>& region,
+                    std::vector<std::vector<Vertex>>& out);
+
+}  // namespace zw::geom

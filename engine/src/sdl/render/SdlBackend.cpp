@@ -1,0 +1,284 @@
+// The SDL renderer backend: turns the director's draw list into SDL calls. World
+// space is design units with y up; SDL wants y down, so every y becomes
+// (design height - y). Axis-aligned quads of one colour are copied or filled;
+// everything else goes through SDL_RenderGeometry.
+#include "sdl/render/SdlBackend.h"
+
+#include <SDL_image.h>
+
+#include <cmath>
+#include <filesystem>
+#include <vector>
+
+#include "sdl/render/TextureBackend.h"
+#include "zw/Director.h"
+#include "zw/DrawList.h"
+#include "zw/FileUtils.h"
+#include "zw/Log.h"
+#include "zw/Screenshot.h"
+#include "zw/Texture.h"
+
+namespace zw::sdl {
+namespace {
+
+struct ShotRequest {
+    std::string fullPath;
+    Screenshot::Callback done;
+};
+
+struct Backend {
+    SDL_Renderer* renderer = nullptr;
+    SDL_Surface* surface = nullptr;  // headless target, else nullptr
+    DrawList list;
+    std::vector<SDL_Vertex> verts;
+    std::vector<int> indices;
+    std::vector<ShotRequest> shots;
+};
+
+Backend& backend() {
+    static auto* b = new Backend();
+    return *b;
+}
+
+SDL_Color toSdl(Color4B c) { return {c.r, c.g, c.b, c.a}; }
+
+bool invisible(const DrawList& list, const DrawBatch& b) {
+    const auto& v = list.vertices();
+    for (uint32_t i = b.firstVertex; i < b.firstVertex + b.vertexCount; ++i)
+        if (v[i].color.a != 0) return false;
+    return true;
+}
+
+bool integral(float v) { return std::fabs(v - std::round(v)) < 1e-3f; }
+
+void drawGeometry(Backend& be, const DrawList& list, const DrawBatch& b, SDL_Texture* t, float height) {
+    const auto& v = list.vertices();
+    be.verts.resize(b.vertexCount);
+    for (uint32_t i = 0; i < b.vertexCount; ++i) {
+        const Vertex& s = v[b.firstVertex + i];
+        be.verts[i] = {{s.pos.x, height - s.pos.y}, toSdl(s.color), {s.uv.x, s.uv.y}};
+    }
+    const auto& idx = list.indices();
+    be.indices.resize(b.indexCount);
+    for (uint32_t i = 0; i < b.indexCount; ++i) be.indices[i] = static_cast<int>(idx[b.firstIndex + i] - b.firstVertex);
+    if (t) {
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+    }
+    SDL_RenderGeometry(be.renderer, t, be.verts.data(), static_cast<int>(b.vertexCount), be.indices.data(),
+                       static_cast<int>(b.indexCount));
+}
+
+// Returns false when the quad is better left to the triangle path (a source
+// rectangle that does not fall on whole texels).
+bool drawAlignedQuad(Backend& be, const DrawList& list, const DrawBatch& b, Texture* tex, SDL_Texture* t,
+                     float height) {
+    const Vertex* q = &list.vertices()[b.firstVertex];  // bottom-left, bottom-right, top-right, top-left
+    float x0 = std::min(q[0].pos.x, q[1].pos.x), x1 = std::max(q[0].pos.x, q[1].pos.x);
+    float y0 = std::min(q[0].pos.y, q[3].pos.y), y1 = std::max(q[0].pos.y, q[3].pos.y);
+    SDL_FRect dst{x0, height - y1, x1 - x0, y1 - y0};
+    Color4B c = q[0].color;
+    if (!t) {
+        SDL_SetRenderDrawColor(be.renderer, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(be.renderer, &dst);
+        return true;
+    }
+    auto tw = static_cast<float>(tex->getPixelsWide()), th = static_cast<float>(tex->getPixelsHigh());
+    float uL = q[0].uv.x, uR = q[1].uv.x, vB = q[0].uv.y, vT = q[3].uv.y;
+    float sx = std::min(uL, uR) * tw, sy = std::min(vB, vT) * th;
+    float sw = std::fabs(uR - uL) * tw, sh = std::fabs(vB - vT) * th;
+    if (!integral(sx) || !integral(sy) || !integral(sw) || !integral(sh) || sx < -0.5f || sy < -0.5f ||
+        sx + sw > tw + 0.5f || sy + sh > th + 0.5f)
+        return false;
+    SDL_Rect src{static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)),
+                 static_cast<int>(std::lround(sw)), static_cast<int>(std::lround(sh))};
+    if (src.w <= 0 || src.h <= 0) return true;
+    int flip = SDL_FLIP_NONE;
+    if ((q[1].pos.x - q[0].pos.x) * (uR - uL) < 0.f) flip |= SDL_FLIP_HORIZONTAL;
+    if ((q[3].pos.y - q[0].pos.y) * (vT - vB) > 0.f) flip |= SDL_FLIP_VERTICAL;
+    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t, c.a);
+    SDL_RenderCopyExF(be.renderer, t, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    return true;
+}
+
+void submit(Backend& be, const DrawList& list) {
+    float height = Director::instance().getWinSize().height;
+    SDL_SetRenderDrawBlendMode(be.renderer, SDL_BLENDMODE_BLEND);
+    for (const DrawBatch& b : list.batches()) {
+        if (b.indexCount == 0 || invisible(list, b)) continue;
+        SDL_Texture* t = b.texture ? TextureBackend::sdlTexture(b.texture, be.renderer) : nullptr;
+        if (b.texture && !t) continue;
+        if (b.axisAlignedQuad && b.vertexCount == 4 && drawAlignedQuad(be, list, b, b.texture, t, height)) continue;
+        drawGeometry(be, list, b, t, height);
+    }
+}
+
+void renderFrame(Backend& be) {
+    SDL_SetRenderDrawColor(be.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(be.renderer);
+    be.list.clear();
+    Director::instance().visitFrame(be.list);
+    submit(be, be.list);
+}
+
+// What the screen shows, as an ARGB8888 surface of the design size (headless: the
+// target itself; in a window the frame is drawn again into a texture of that size,
+// so the picture does not depend on the window's scaling).
+SDL_Surface* capturePixels(Backend& be) {
+    if (be.surface) {
+        SDL_RenderFlush(be.renderer);
+        return SDL_ConvertSurfaceFormat(be.surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    }
+    const Size design = Director::instance().getWinSize();
+    int w = static_cast<int>(std::lround(design.width)), h = static_cast<int>(std::lround(design.height));
+    SDL_Texture* target = SDL_RenderTargetSupported(be.renderer)
+                              ? SDL_CreateTexture(be.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h)
+                              : nullptr;
+    if (target && SDL_SetRenderTarget(be.renderer, target) == 0) {
+        renderFrame(be);
+    } else {
+        if (target) SDL_DestroyTexture(target);
+        target = nullptr;
+        SDL_GetRendererOutputSize(be.renderer, &w, &h);
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    bool ok = s && SDL_RenderReadPixels(be.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
+    if (target) {
+        SDL_SetRenderTarget(be.renderer, nullptr);
+        SDL_DestroyTexture(target);
+    }
+    if (!ok && s) {
+        SDL_FreeSurface(s);
+        s = nullptr;
+    }
+    return s;
+}
+
+// An SDL_RWops that appends to a byte vector, so the PNG can be written with an
+// atomic replace instead of straight into the final file.
+SDL_RWops* vectorWriter(std::vector<uint8_t>* out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->hidden.unknown.data1 = out;
+    rw->hidden.unknown.data2 = nullptr;  // position, as an integer in a pointer
+    rw->size = [](SDL_RWops* c) -> Sint64 { return static_cast<Sint64>(static_cast<std::vector<uint8_t>*>(c->hidden.unknown.data1)->size()); };
+    rw->seek = [](SDL_RWops* c, Sint64 off, int whence) -> Sint64 {
+        auto* v = static_cast<std::vector<uint8_t>*>(c->hidden.unknown.data1);
+        auto pos = static_cast<Sint64>(reinterpret_cast<intptr_t>(c->hidden.unknown.data2));
+        Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? pos : static_cast<Sint64>(v->size());
+        Sint64 next = base + off;
+        if (next < 0) return -1;
+        c->hidden.unknown.data2 = reinterpret_cast<void*>(static_cast<intptr_t>(next));
+        return next;
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t num) -> size_t {
+        auto* v = static_cast<std::vector<uint8_t>*>(c->hidden.unknown.data1);
+        auto pos = static_cast<size_t>(reinterpret_cast<intptr_t>(c->hidden.unknown.data2));
+        size_t n = size * num;
+        if (v->size() < pos + n) v->resize(pos + n);
+        if (n) SDL_memcpy(v->data() + pos, p, n);
+        c->hidden.unknown.data2 = reinterpret_cast<void*>(static_cast<intptr_t>(pos + n));
+        return num;
+    };
+    rw->close = [](SDL_RWops* c) -> int {
+        SDL_FreeRW(c);
+        return 0;
+    };
+    return rw;
+}
+
+bool savePng(SDL_Surface* s, const std::string& fullPath) {
+    std::vector<uint8_t> bytes;
+    SDL_RWops* rw = vectorWriter(&bytes);
+    if (!rw || IMG_SavePNG_RW(s, rw, 1) != 0 || bytes.empty()) {
+        log("Screenshot: cannot encode '%s': %s", fullPath.c_str(), IMG_GetError());
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(fullPath, ec);
+    if (ec || !FileUtils::instance().writeDataToFile(bytes, p.string())) {
+        log("Screenshot: cannot write '%s'", fullPath.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool capture(Backend& be, const std::string& fullPath) {
+    if (!be.renderer) {
+        log("Screenshot: no renderer, '%s' not written", fullPath.c_str());
+        return false;
+    }
+    SDL_Surface* s = capturePixels(be);
+    if (!s) {
+        log("Screenshot: cannot read the screen: %s", SDL_GetError());
+        return false;
+    }
+    bool ok = savePng(s, fullPath);
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+void finishShots(Backend& be, bool drawn) {
+    if (be.shots.empty()) return;
+    auto shots = std::move(be.shots);
+    be.shots.clear();
+    for (auto& shot : shots) {
+        bool ok = drawn && capture(be, shot.fullPath);
+        if (shot.done)
+            Director::instance().runOnNextFrame([done = std::move(shot.done), ok, path = shot.fullPath] { done(ok, path); });
+    }
+}
+
+bool plainFileName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+}  // namespace
+
+void attachRenderer(SDL_Renderer* renderer, SDL_Surface* surface) {
+    Backend& be = backend();
+    if (renderer != be.renderer) TextureBackend::dropAllHandles();
+    if (!renderer) finishShots(be, false);
+    be.renderer = renderer;
+    be.surface = renderer ? surface : nullptr;
+}
+
+SDL_Renderer* currentRenderer() { return backend().renderer; }
+
+void drawFrame() {
+    Backend& be = backend();
+    if (!be.renderer) {
+        finishShots(be, false);
+        return;
+    }
+    if (!Director::instance().isPaused()) renderFrame(be);
+    finishShots(be, true);
+}
+
+bool writeScreenshot(const std::string& fullPath) {
+    // In a window the back buffer is undefined after present; capturePixels draws
+    // the frame again into a texture there.
+    return capture(backend(), fullPath);
+}
+
+}  // namespace zw::sdl
+
+namespace zw {
+
+void Screenshot::capture(const std::string& fileName, Callback done) {
+    auto& be = sdl::backend();
+    std::string full = FileUtils::instance().getWritablePath() + fileName;
+    bool refused = !sdl::plainFileName(fileName);
+    if (refused) log("Screenshot: refusing file name '%s'", fileName.c_str());
+    else if (!be.renderer) log("Screenshot: nothing is drawn, '%s' not written", full.c_str());
+    if (refused || !be.renderer) {
+        if (done) Director::instance().runOnNextFrame([done = std::move(done), full] { done(false, full); });
+        return;
+    }
+    be.shots.push_back({full, std::move(done)});
+}
+
+}  // namespace zw
