@@ -34,7 +34,9 @@ struct PitchedChunk {
 
 class MixerAudio : public AudioBackend {
 public:
-    MixerAudio(Uint16 format, int channels) : format_(format), channels_(channels) {
+    // `ownsSubsystem`: SDL's audio was started for us and is stopped with us.
+    MixerAudio(Uint16 format, int channels, bool ownsSubsystem)
+        : format_(format), channels_(channels), ownsSubsystem_(ownsSubsystem) {
         Mix_AllocateChannels(kChannels);
     }
 
@@ -47,6 +49,7 @@ public:
             if (chunk) Mix_FreeChunk(chunk);
         Mix_CloseAudio();
         if (--g_openBackends == 0) Mix_Quit();
+        if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     void playMusic(const std::string& fullPath, bool loop) override {
@@ -146,6 +149,7 @@ private:
 
     Uint16 format_;
     int channels_;
+    bool ownsSubsystem_;
     Mix_Music* music_ = nullptr;
     std::map<std::string, Mix_Chunk*> chunks_;
     std::map<std::pair<std::string, int>, PitchedChunk> pitched_;
@@ -154,7 +158,8 @@ private:
 }  // namespace
 
 std::unique_ptr<AudioBackend> makeMixerAudio() {
-    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    const bool startAudio = !SDL_WasInit(SDL_INIT_AUDIO);
+    if (startAudio && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log("audio: no audio device (%s); sound is off", SDL_GetError());
         return nullptr;
     }
@@ -162,13 +167,14 @@ std::unique_ptr<AudioBackend> makeMixerAudio() {
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         log("audio: cannot open the audio device (%s); sound is off", Mix_GetError());
         if (g_openBackends == 0) Mix_Quit();
+        if (startAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     int freq = 0, channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&freq, &format, &channels);
     ++g_openBackends;
-    return std::make_unique<MixerAudio>(format, channels);
+    return std::make_unique<MixerAudio>(format, channels, startAudio);
 }
 
 }  // namespace zw
