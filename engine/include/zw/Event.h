@@ -66,6 +66,8 @@ public:
     // cleanup and silent while the owner is paused or not running.
     ListenerId addCustomListener(const std::string& name, std::function<void()> fn, Node* owner = nullptr);
     void removeCustomListener(ListenerId id);
+    // Drops every custom listener owned by `owner` (its cleanup and destructor).
+    void removeCustomListenersFor(Node* owner);
     void dispatchCustomEvent(const std::string& name);
 
     // Raw input from the platform or a script (design units).
