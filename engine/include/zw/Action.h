@@ -59,6 +59,7 @@ protected:
     explicit IntervalAction(float duration) : duration_(duration < 0.f ? 0.f : duration) {}
     float duration_;
     float elapsed_ = 0.f;
+    double elapsedExact_ = 0.0;  // the running sum of steps; elapsed_ is its float copy
     bool done_ = false;
     bool firstTick_ = true;
 };
