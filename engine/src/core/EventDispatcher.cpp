@@ -1,0 +1,252 @@
+// Single-touch dispatch in front-to-back order of the running scene, and custom
+// events by name. Handlers may add or remove listeners (their own included) and
+// remove or destroy nodes while a touch or an event is being delivered.
+#include <algorithm>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "zw/Director.h"
+#include "zw/Event.h"
+#include "zw/Log.h"
+#include "zw/Node.h"
+#include "zw/Scene.h"
+
+namespace zw {
+
+TouchListener* TouchListener::create() {
+    auto* l = new TouchListener();
+    l->autorelease();
+    return l;
+}
+
+struct EventDispatcher::Impl {
+    struct TouchEntry {
+        TouchListener* listener;  // retained; its owner_ is set while registered
+        unsigned serial;
+    };
+    struct CustomEntry {
+        ListenerId id;
+        std::string name;
+        std::function<void()> fn;
+        Node* owner;
+        bool removed;
+    };
+
+    std::vector<TouchEntry> touchListeners;
+    std::vector<std::unique_ptr<CustomEntry>> custom;
+    std::vector<RefPtr<TouchListener>> claimers;  // of the touch in progress
+    Touch touch;
+    bool active = false;
+    int dispatchingCustom = 0;
+    unsigned nextSerial = 0;
+    ListenerId nextId = 1;
+
+    // A dropped function may own nodes whose destructors drop listeners again:
+    // take the dead entries out first, destroy them afterwards.
+    void compactCustom() {
+        if (dispatchingCustom > 0) return;
+        std::vector<std::unique_ptr<CustomEntry>> dead;
+        for (auto& e : custom)
+            if (e->removed) dead.push_back(std::move(e));
+        std::erase_if(custom, [](const std::unique_ptr<CustomEntry>& e) { return !e; });
+        ++dispatchingCustom;
+        dead.clear();
+        --dispatchingCustom;
+    }
+};
+
+namespace {
+
+bool canReceive(const Node* owner) { return owner && owner->isRunning() && !owner->isPaused(); }
+
+// Drawing order of the whole tree, as visit() walks it: children below zero,
+// the node, the rest. Higher numbers are drawn later, so are more in front.
+void walkDrawingOrder(const Node* n, std::unordered_map<const Node*, unsigned>& order, unsigned& counter) {
+    const auto& children = n->getChildren();
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        walkDrawingOrder(children[i], order, counter);
+    order[n] = ++counter;
+    for (; i < children.size(); ++i) walkDrawingOrder(children[i], order, counter);
+}
+
+bool inputBlocked() { return Director::instance().isInTransition(); }
+
+}  // namespace
+
+EventDispatcher::EventDispatcher() : impl_(new Impl()) {}
+
+EventDispatcher::~EventDispatcher() {
+    clear();
+    delete impl_;
+}
+
+// ---- touch listeners ------------------------------------------------------------
+
+void EventDispatcher::addTouchListener(TouchListener* listener, Node* owner) {
+    if (!listener || !owner) {
+        log("EventDispatcher: touch listener without %s ignored", listener ? "owner" : "listener");
+        return;
+    }
+    if (listener->owner_) {
+        log("EventDispatcher: touch listener already registered; ignored");
+        return;
+    }
+    listener->retain();
+    listener->owner_ = owner;
+    impl_->touchListeners.push_back({listener, ++impl_->nextSerial});
+}
+
+void EventDispatcher::removeTouchListener(TouchListener* listener) {
+    auto& list = impl_->touchListeners;
+    auto it = std::find_if(list.begin(), list.end(), [listener](const Impl::TouchEntry& e) {
+        return e.listener == listener;
+    });
+    if (it == list.end()) return;
+    list.erase(it);
+    std::erase_if(impl_->claimers, [listener](const RefPtr<TouchListener>& c) { return c.get() == listener; });
+    listener->owner_ = nullptr;
+    listener->release();
+}
+
+void EventDispatcher::removeTouchListenersFor(Node* owner) {
+    std::vector<TouchListener*> mine;
+    for (const auto& e : impl_->touchListeners)
+        if (e.listener->owner_ == owner) mine.push_back(e.listener);
+    for (TouchListener* l : mine) removeTouchListener(l);
+}
+
+// ---- touches ------------------------------------------------------------------------
+
+void EventDispatcher::touchBegan(const Vec2& p) {
+    if (inputBlocked()) return;
+    if (impl_->active) touchCancelled();  // one pointer: a new press ends the old one
+    Impl& im = *impl_;
+    im.active = true;
+    im.touch.id += 1;
+    im.touch.location = im.touch.previousLocation = im.touch.startLocation = p;
+    im.claimers.clear();
+
+    Scene* scene = Director::instance().getRunningScene();
+    if (!scene) return;
+    std::unordered_map<const Node*, unsigned> order;
+    unsigned counter = 0;
+    walkDrawingOrder(scene, order, counter);
+
+    struct Candidate {
+        RefPtr<TouchListener> listener;
+        unsigned order, serial;
+    };
+    std::vector<Candidate> queue;
+    for (const auto& e : im.touchListeners) {
+        auto found = order.find(e.listener->owner_);
+        if (found == order.end() || !e.listener->enabled_ || !canReceive(e.listener->owner_)) continue;
+        queue.push_back({e.listener, found->second, e.serial});
+    }
+    // Front-most first; for one node, the listener added last first.
+    std::sort(queue.begin(), queue.end(), [](const Candidate& a, const Candidate& b) {
+        return a.order != b.order ? a.order > b.order : a.serial > b.serial;
+    });
+
+    const Touch t = im.touch;
+    for (auto& c : queue) {
+        TouchListener* l = c.listener.get();
+        if (!l->owner_ || !l->enabled_ || !canReceive(l->owner_) || !l->onTouchBegan) continue;
+        if (!l->onTouchBegan(t)) continue;
+        if (l->owner_) im.claimers.push_back(c.listener);
+        if (l->swallow_) break;
+    }
+}
+
+void EventDispatcher::touchMoved(const Vec2& p) {
+    if (!impl_->active || inputBlocked()) return;
+    impl_->touch.previousLocation = impl_->touch.location;
+    impl_->touch.location = p;
+    const Touch t = impl_->touch;
+    const auto claimers = impl_->claimers;  // handlers may remove listeners
+    for (const auto& c : claimers) {
+        TouchListener* l = c.get();
+        if (l->owner_ && l->enabled_ && canReceive(l->owner_) && l->onTouchMoved) l->onTouchMoved(t);
+    }
+}
+
+void EventDispatcher::touchEnded(const Vec2& p) {
+    if (!impl_->active || inputBlocked()) return;
+    impl_->touch.previousLocation = impl_->touch.location;
+    impl_->touch.location = p;
+    impl_->active = false;
+    const Touch t = impl_->touch;
+    std::vector<RefPtr<TouchListener>> claimers;
+    claimers.swap(impl_->claimers);
+    for (const auto& c : claimers) {
+        TouchListener* l = c.get();
+        if (l->owner_ && l->enabled_ && canReceive(l->owner_) && l->onTouchEnded) l->onTouchEnded(t);
+    }
+}
+
+// Never blocked: the director cancels the touch in progress when a fade starts.
+void EventDispatcher::touchCancelled() {
+    if (!impl_->active) return;
+    impl_->active = false;
+    const Touch t = impl_->touch;
+    std::vector<RefPtr<TouchListener>> claimers;
+    claimers.swap(impl_->claimers);
+    for (const auto& c : claimers) {
+        TouchListener* l = c.get();
+        if (l->owner_ && l->enabled_ && canReceive(l->owner_) && l->onTouchCancelled) l->onTouchCancelled(t);
+    }
+}
+
+bool EventDispatcher::isTouchActive() const { return impl_->active; }
+
+// ---- custom events --------------------------------------------------------------------
+
+ListenerId EventDispatcher::addCustomListener(const std::string& name, std::function<void()> fn, Node* owner) {
+    const ListenerId id = impl_->nextId++;
+    impl_->custom.push_back(std::make_unique<Impl::CustomEntry>(Impl::CustomEntry{id, name, std::move(fn), owner, false}));
+    return id;
+}
+
+void EventDispatcher::removeCustomListener(ListenerId id) {
+    for (auto& e : impl_->custom)
+        if (e->id == id) e->removed = true;
+    impl_->compactCustom();
+}
+
+void EventDispatcher::removeCustomListenersFor(Node* owner) {
+    if (!owner) return;
+    for (auto& e : impl_->custom)
+        if (e->owner == owner) e->removed = true;
+    impl_->compactCustom();
+}
+
+// Listeners added while an event is delivered hear the next one.
+void EventDispatcher::dispatchCustomEvent(const std::string& name) {
+    Impl& im = *impl_;
+    ++im.dispatchingCustom;
+    const std::size_t n = im.custom.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Impl::CustomEntry* e = im.custom[i].get();  // stays alive: removal is deferred
+        if (e->removed || e->name != name || !e->fn) continue;
+        if (e->owner && !canReceive(e->owner)) continue;
+        e->fn();
+    }
+    --im.dispatchingCustom;
+    im.compactCustom();
+}
+
+void EventDispatcher::clear() {
+    impl_->claimers.clear();
+    impl_->active = false;
+    std::vector<Impl::TouchEntry> listeners;
+    listeners.swap(impl_->touchListeners);
+    for (auto& e : listeners) {
+        e.listener->owner_ = nullptr;
+        e.listener->release();
+    }
+    for (auto& e : impl_->custom) e->removed = true;
+    impl_->compactCustom();
+}
+
+}  // namespace zw
