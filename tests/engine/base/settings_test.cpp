@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cfloat>
 #include <filesystem>
 
@@ -80,6 +84,24 @@ TEST_F(SettingsTest, MissingKeysReadAsDefaults) {
     reopen();
     EXPECT_FALSE(store().hasKey("day"));
     EXPECT_EQ(store().getIntegerForKey("day"), 0);
+}
+
+TEST_F(SettingsTest, AKilledProcessLosesNothingItHadSet) {
+    store().close();
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        store().open(dbPath());
+        store().setIntegerForKey("day", 17);
+        store().setFloatForKey("hp", 42.5f);
+        kill(getpid(), SIGKILL);  // no close, no exit handlers
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(store().open(dbPath()));
+    EXPECT_EQ(store().getIntegerForKey("day"), 17);
+    EXPECT_EQ(store().getFloatForKey("hp"), 42.5f);
 }
 
 TEST_F(SettingsTest, FileHoldsOneTableWithSqliteTypes) {
