@@ -79,13 +79,12 @@ public:
     const char* kindName() const override { return "Label"; }
     std::string describe() const override { return text_; }
 
-    struct Font;  // the opened font chain (internal)
-
 protected:
     Label();
     ~Label() override;
 
 private:
+    struct Font;  // the opened font chain
     void openFont();
     void rebuildLetters();
     void placeLetters();
@@ -104,6 +103,7 @@ private:
 
     std::shared_ptr<Font> font_;
     std::u32string chars_;
+    std::vector<int> positions_;  // UTF-16 position of each character
     // One slot per UTF-16 position; letters are retained so that a caller who
     // removes them from the label cannot leave dangling pointers here.
     std::vector<RefPtr<Sprite>> letters_;

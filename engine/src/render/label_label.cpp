@@ -1,0 +1,208 @@
+// Text labels: the font chain (the label's font, then the fallback font for the
+// glyphs it lacks), one sprite per letter, and the layout that places them.
+#include <cmath>
+
+#include "render/text_font.h"
+#include "render/text_kinsoku.h"
+#include "render/text_layout.h"
+#include "render/text_utf8.h"
+#include "zw/Director.h"
+#include "zw/FileUtils.h"
+#include "zw/Label.h"
+#include "zw/Log.h"
+
+namespace zw {
+
+namespace {
+
+constexpr const char* kFallbackFont = "fonts/fallback.ttc";
+
+bool drawsNothing(char32_t c) { return c < 0x20 || c == 0x7F || text::isBreakingSpace(c); }
+
+}  // namespace
+
+struct Label::Font {
+    std::shared_ptr<text::FontFace> primary;
+    std::shared_ptr<text::FontFace> fallback;  // may be null
+    float unit = 1.f;                          // design units per raster pixel
+
+    const text::FontFace& faceFor(char32_t cp) const {
+        if (fallback && !primary->hasGlyph(cp) && fallback->hasGlyph(cp)) return *fallback;
+        return *primary;
+    }
+};
+
+Label::Label() {
+    anchor_ = {0.5f, 0.5f};
+    cascadeOpacity_ = true;
+    cascadeColor_ = true;
+}
+
+Label::~Label() = default;
+
+Label* Label::create(const std::string& text, const std::string& fontFile, float fontSize, const Size& dimensions,
+                     TextHAlignment h, TextVAlignment v) {
+    return createWithFace(text, fontFile, 0, fontSize, dimensions, h, v);
+}
+
+Label* Label::createWithFace(const std::string& text, const std::string& fontFile, int faceIndex, float fontSize,
+                             const Size& dimensions, TextHAlignment h, TextVAlignment v) {
+    auto* label = new Label();
+    label->autorelease();
+    label->fontFile_ = fontFile;
+    label->faceIndex_ = faceIndex;
+    label->fontSize_ = fontSize;
+    label->dimensions_ = dimensions;
+    label->hAlign_ = h;
+    label->vAlign_ = v;
+    label->openFont();
+    label->setString(text);
+    return label;
+}
+
+Label* Label::createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
+                                   const Size& dimensions, TextHAlignment h, TextVAlignment v) {
+    bool isFile = !fontName.empty() && !FileUtils::instance().fullPathForFilename(fontName).empty();
+    return createWithFace(text, isFile ? fontName : kFallbackFont, 0, fontSize, dimensions, h, v);
+}
+
+void Label::openFont() {
+    font_.reset();
+    std::string full = FileUtils::instance().fullPathForFilename(fontFile_);
+    if (full.empty()) {
+        log("Label: font '%s' not found; the label draws nothing", fontFile_.c_str());
+        return;
+    }
+    float scale = Director::instance().getContentScale();
+    if (!(scale > 0.f)) scale = 1.f;
+    int pixels = std::max(1, static_cast<int>(std::lround(fontSize_ * scale)));
+    auto primary = text::openFontFace(full, faceIndex_, pixels);
+    if (!primary) return;
+    auto font = std::make_shared<Font>();
+    font->primary = primary;
+    font->unit = 1.f / scale;
+    std::string fallback = FileUtils::instance().fullPathForFilename(kFallbackFont);
+    if (!fallback.empty() && (fallback != full || faceIndex_ != 0))
+        font->fallback = text::openFontFace(fallback, 0, pixels);
+    font_ = font;
+}
+
+bool Label::isFontLoaded() const { return font_ != nullptr; }
+
+float Label::getLineHeight() const { return font_ ? font_->primary->lineSkip() * font_->unit : 0.f; }
+
+void Label::setString(const std::string& text) {
+    text_ = text;
+    rebuildLetters();
+}
+
+Sprite* Label::getLetter(int utf16Index) const {
+    if (utf16Index < 0 || utf16Index >= static_cast<int>(letters_.size())) return nullptr;
+    Sprite* s = letters_[utf16Index].get();
+    return s && s->getParent() == this ? s : nullptr;
+}
+
+void Label::setTextColor(const Color4B& color) {
+    textColor_ = color;
+    for (const auto& letter : letters_) {
+        if (!letter) continue;
+        letter->setColor(Color3B(color.r, color.g, color.b));
+        letter->setOpacity(color.a);
+    }
+}
+
+void Label::setDimensions(float width, float height) {
+    dimensions_ = Size(std::max(0.f, width), std::max(0.f, height));
+    placeLetters();
+}
+
+void Label::setAlignment(TextHAlignment h) { setAlignment(h, vAlign_); }
+
+void Label::setAlignment(TextHAlignment h, TextVAlignment v) {
+    hAlign_ = h;
+    vAlign_ = v;
+    placeLetters();
+}
+
+void Label::setFontFile(const std::string& fontFile, int faceIndex) {
+    fontFile_ = fontFile;
+    faceIndex_ = faceIndex;
+    openFont();
+    rebuildLetters();
+}
+
+void Label::setFontSize(float size) {
+    fontSize_ = size;
+    openFont();
+    rebuildLetters();
+}
+
+void Label::clearLetters() {
+    for (const auto& letter : letters_) {
+        if (letter && letter->getParent() == this) removeChild(letter.get(), true);
+    }
+    letters_.clear();
+}
+
+void Label::rebuildLetters() {
+    clearLetters();
+    auto decoded = text::decodeUtf8(text_);
+    chars_.clear();
+    positions_.clear();
+    for (const auto& d : decoded) {
+        chars_.push_back(d.cp);
+        positions_.push_back(d.utf16);
+    }
+    utf16Length_ = text::utf16Length(text_);
+    letters_.assign(static_cast<std::size_t>(utf16Length_), RefPtr<Sprite>());
+    ink_.assign(chars_.size(), Rect());
+    if (font_) {
+        for (std::size_t i = 0; i < decoded.size(); ++i) {
+            char32_t cp = decoded[i].cp;
+            if (drawsNothing(cp)) continue;
+            Texture* tex = font_->faceFor(cp).glyph(cp, ink_[i]);
+            if (!tex) continue;  // a glyph without ink
+            Sprite* letter = Sprite::createWithTexture(tex);
+            letter->setScale(font_->unit);
+            letter->setColor(Color3B(textColor_.r, textColor_.g, textColor_.b));
+            letter->setOpacity(textColor_.a);
+            letters_[decoded[i].utf16] = letter;
+            addChild(letter);
+        }
+    }
+    placeLetters();
+}
+
+void Label::placeLetters() {
+    if (!font_) {
+        lineCount_ = 0;
+        setContentSize(dimensions_);
+        return;
+    }
+    const Font& font = *font_;
+    text::GlyphMeasure measure;
+    measure.advance = [&font](char32_t c) { return font.faceFor(c).advance(c) * font.unit; };
+    measure.kerning = [&font](char32_t a, char32_t b) {
+        const text::FontFace& fa = font.faceFor(a);
+        return &fa == &font.faceFor(b) ? fa.kerning(a, b) * font.unit : 0.f;
+    };
+    text::TextLayout layout = text::layoutText(chars_, dimensions_.width, measure);
+    float lineHeight = getLineHeight();
+    text::TextFrame frame = text::placeText(layout, lineHeight, dimensions_, hAlign_, vAlign_);
+    lineCount_ = static_cast<int>(layout.lines.size());
+    setContentSize(frame.contentSize);
+
+    float ascent = font.primary->ascent() * font.unit;
+    for (std::size_t i = 0; i < chars_.size(); ++i) {
+        int line = layout.lineOf[i];
+        Sprite* letter = letters_[positions_[i]].get();
+        if (line < 0 || !letter) continue;
+        float baseline = frame.top - static_cast<float>(line) * lineHeight - ascent;
+        float penX = frame.lineX[line] + layout.penX[i];
+        const Rect& ink = ink_[i];
+        letter->setPosition(penX + (ink.origin.x + ink.size.width * 0.5f) * font.unit,
+                            baseline + (ink.origin.y + ink.size.height * 0.5f) * font.unit);
+    }
+}
+
+}  // namespace zw
