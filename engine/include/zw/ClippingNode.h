@@ -1,0 +1,50 @@
+// Shows its children only where the stencil node's shape is (or, inverted, only
+// where it is not). The stencil is never drawn; its shape is what it would draw:
+// the quads of sprites and layers, the polygons of draw nodes, and so on through
+// its visible descendants, placed relative to this node. Clipping happens on the
+// CPU, so it works on every renderer; nested clipping nodes intersect.
+// The alpha threshold is kept for callers, but the shape is the stencil's geometry:
+// a textured stencil clips to its whole rectangle whatever its pixels' alpha.
+#pragma once
+
+#include <vector>
+
+#include "zw/Node.h"
+
+namespace zw {
+
+class ClippingNode : public Node {
+public:
+    static ClippingNode* create();
+    static ClippingNode* create(Node* stencil);
+
+    // The stencil is retained (not a child) and enters and leaves the running tree
+    // with this node, so its actions run. Without a stencil nothing is clipped.
+    void setStencil(Node* stencil);
+    Node* getStencil() const { return stencil_; }
+    void setAlphaThreshold(float t) { alphaThreshold_ = t; }
+    float getAlphaThreshold() const { return alphaThreshold_; }
+    void setInverted(bool inverted) { inverted_ = inverted; }
+    bool isInverted() const { return inverted_; }
+
+    // The stencil's shape in world space as convex pieces that do not overlap, for
+    // `nodeToWorld` the transform of this node. Empty when it draws nothing.
+    std::vector<std::vector<Vec2>> stencilRegion(const Affine& nodeToWorld) const;
+
+    const char* kindName() const override { return "ClippingNode"; }
+    void visit(DrawList& list, const Affine& parentToWorld) override;
+    void onEnter() override;
+    void onEnterTransitionDidFinish() override;
+    void onExit() override;
+    void cleanup() override;
+
+protected:
+    ClippingNode() = default;
+    ~ClippingNode() override;
+
+    Node* stencil_ = nullptr;  // retained
+    float alphaThreshold_ = 1.f;
+    bool inverted_ = false;
+};
+
+}  // namespace zw

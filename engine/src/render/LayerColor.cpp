@@ -1,0 +1,61 @@
+// Colour layers: one rectangle over the content box in the displayed colour.
+#include "zw/LayerColor.h"
+
+#include "zw/Director.h"
+#include "zw/DrawList.h"
+#include "zw/Log.h"
+
+namespace zw {
+
+LayerColor::LayerColor() {
+    anchor_ = {0.5f, 0.5f};
+    ignoreAnchor_ = true;
+    contentSize_ = Director::instance().getWinSize();
+    color_ = displayedColor_ = Color3B::BLACK;
+    opacity_ = displayedOpacity_ = 0;
+}
+
+LayerColor* LayerColor::create() { return create(Color4B::TRANSPARENT); }
+
+LayerColor* LayerColor::create(const Color4B& color) {
+    auto* l = new LayerColor();
+    l->autorelease();
+    l->initWithColor(color);
+    return l;
+}
+
+LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
+    auto* l = new LayerColor();
+    l->autorelease();
+    l->initWithColor(color, width, height);
+    return l;
+}
+
+void LayerColor::initWithColor(const Color4B& color) {
+    initWithColor(color, Director::instance().getWinSize().width, Director::instance().getWinSize().height);
+}
+
+void LayerColor::initWithColor(const Color4B& color, float width, float height) {
+    setContentSize({width, height});
+    setColor({color.r, color.g, color.b});
+    setOpacity(color.a);
+}
+
+std::string LayerColor::describe() const {
+    return format("rgba(%d,%d,%d,%d) %gx%g", color_.r, color_.g, color_.b, opacity_,
+                  static_cast<double>(contentSize_.width), static_cast<double>(contentSize_.height));
+}
+
+void LayerColor::draw(DrawList& list, const Affine& m) {
+    float w = contentSize_.width, h = contentSize_.height;
+    if (w <= 0.f || h <= 0.f) return;
+    Vertex q[4];
+    q[0].pos = m.apply({0.f, 0.f});
+    q[1].pos = m.apply({w, 0.f});
+    q[2].pos = m.apply({w, h});
+    q[3].pos = m.apply({0.f, h});
+    for (auto& v : q) v.color = Color4B(displayedColor_, displayedOpacity_);
+    list.addQuad(nullptr, q);
+}
+
+}  // namespace zw
