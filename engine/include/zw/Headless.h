@@ -21,7 +21,8 @@ bool isHeadlessVideoRunning();
 // window); false when there is none.
 bool renderFrame();
 // Draws the current frame, then writes it as a PNG to `path` (relative paths are
-// relative to the working folder); false with a log line on failure.
+// relative to the working folder; missing folders are made); false with a log
+// line on failure.
 bool saveScreenshot(const std::string& path);
 // The colour of the offscreen pixel under design point `p` (origin bottom left)
 // as last drawn; transparent black outside the picture or without headless video.

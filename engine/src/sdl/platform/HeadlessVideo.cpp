@@ -69,8 +69,9 @@ bool saveScreenshot(const std::string& path) {
     }
     std::error_code ec;
     std::filesystem::path full = std::filesystem::absolute(path, ec);
+    if (!ec && full.has_parent_path()) std::filesystem::create_directories(full.parent_path(), ec);
     if (ec) {
-        log("screenshot %s: bad path (%s)", path.c_str(), ec.message().c_str());
+        log("screenshot %s: no folder for it (%s)", path.c_str(), ec.message().c_str());
         return false;
     }
     return sdl::writeScreenshot(full.string());
