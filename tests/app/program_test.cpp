@@ -1,0 +1,169 @@
+// Runs the real program binary as a player's shell would and checks what it
+// prints, what it writes and how it exits.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "zwoop-app-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path write(const std::string& name, const std::string& text) {
+        std::ofstream(dir_ / name, std::ios::binary) << text;
+        return dir_ / name;
+    }
+
+    // Runs zwoop with `args` in the test's folder; killed after a minute.
+    Outcome run(const std::vector<std::string>& args) {
+        const std::string binary = std::string(ZWOOP_BINARY_DIR) + "/app/zwoop";
+        fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
+        pid_t pid = fork();
+        if (pid == 0) {
+            if (chdir(dir_.c_str()) != 0) _exit(127);
+            int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(o, 1);
+            dup2(e, 2);
+            std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(binary.c_str(), argv.data());
+            _exit(127);
+        }
+        Outcome r;
+        int status = 0;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                ADD_FAILURE() << "zwoop did not finish within a minute";
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        r.out = readFile(out);
+        r.err = readFile(err);
+        return r;
+    }
+
+    Outcome runHeadless(const std::string& script, std::vector<std::string> extra = {}) {
+        std::vector<std::string> args{"--headless", "--data-dir", (dir_ / "data").string(), "--script",
+                                      write("s.txt", script).string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return run(args);
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(Program, HelpAndVersion) {
+    Outcome help = run({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* flag : {"--headless", "--size WxH", "--data-dir", "--lang en|ja", "--seed", "--script",
+                             "--fullscreen", "--gallery", "--version"})
+        EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
+
+    Outcome version = run({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out.rfind("zwoop ", 0), 0u) << version.out;
+    EXPECT_TRUE(version.err.empty()) << version.err;
+}
+
+TEST_F(Program, BadFlagsSayWhatIsWrongAndExitTwo) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--bogus"}, "unknown flag '--bogus'"},
+        {{"extra"}, "unexpected argument 'extra'"},
+        {{"--size"}, "--size expects a value"},
+        {{"--size", "640"}, "WIDTHxHEIGHT"},
+        {{"--size", "0x100"}, "WIDTHxHEIGHT"},
+        {{"--size=640x-1"}, "WIDTHxHEIGHT"},
+        {{"--size", "9000x100"}, "WIDTHxHEIGHT"},
+        {{"--lang", "fr"}, "en or ja"},
+        {{"--seed", "-3"}, "whole number"},
+        {{"--seed", "4294967296"}, "whole number"},
+        {{"--headless=yes"}, "--headless takes no value"},
+        {{"--data-dir", "/proc/zwoop"}, "cannot use the folder"},
+        {{"--headless", "--script", "missing.txt"}, "missing.txt: cannot read"},
+    };
+    for (const auto& [args, message] : cases) {
+        SCOPED_TRACE(args.front());
+        Outcome r = run(args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+    }
+}
+
+TEST_F(Program, AMalformedScriptStopsBeforeAnythingRuns) {
+    Outcome r = runHeadless("shot before.png\ndump\ntap 1\n");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("s.txt:3: tap expects two coordinates"), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty()) << "the dump on line 2 did not run: " << r.out;
+    EXPECT_FALSE(fs::exists(dir_ / "before.png"));
+}
+
+TEST_F(Program, HeadlessScriptTapsDumpsShootsAndQuits) {
+    Outcome r = runHeadless(
+        "wait 0.5\n"
+        "tap 25% 75%     # the marker glides here\n"
+        "wait 1\n"
+        "shot shots/demo.png\n"
+        "dump\n"
+        "quit\n"
+        "dump\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("DemoScene ", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("\n  Sprite name=\"demo_marker\" tag=-1 pos=(160,852)"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("DemoScene", 1), std::string::npos) << "nothing runs after quit";
+    std::string png = readFile(dir_ / "shots" / "demo.png");
+    EXPECT_EQ(png.substr(1, 3), "PNG") << "written relative to the working folder";
+    EXPECT_TRUE(fs::is_directory(dir_ / "data")) << "the data folder is made";
+}
+
+TEST_F(Program, EndOfScriptEndsTheRunAndFlagsShapeIt) {
+    Outcome r = runHeadless("dump", {"--size", "320x480", "--lang", "ja", "--seed", "7", "--gallery"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("size=(320,480)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("name=\"gallery_placeholder\""), std::string::npos) << r.out;
+}
+
+TEST_F(Program, AScreenshotThatCannotBeWrittenFailsTheRun) {
+    write("blocker", "a file, not a folder");
+    Outcome r = runHeadless("shot blocker/x.png\nquit\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("blocker/x.png"), std::string::npos) << r.err;
+}
+
+}  // namespace

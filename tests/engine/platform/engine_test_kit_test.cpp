@@ -1,0 +1,124 @@
+// The test kit's own promises: exact time, taps that reach the front-most node,
+// finding by name and text, and a fresh folder per test.
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "EngineTest.h"
+#include "zw/Director.h"
+#include "zw/Event.h"
+#include "zw/FileUtils.h"
+#include "zw/Node.h"
+#include "zw/Scene.h"
+#include "zw/Settings.h"
+#include "zw/Sprite.h"
+
+namespace {
+
+class Label : public zw::Sprite {
+public:
+    static Label* create(std::string text) {
+        auto* l = new Label(std::move(text));
+        l->autorelease();
+        return l;
+    }
+    std::string describe() const override { return text_; }
+
+private:
+    explicit Label(std::string text) : text_(std::move(text)) {}
+    std::string text_;
+};
+
+class Kit : public zwtest::EngineTest {
+protected:
+    // A box that counts the touches it claims.
+    zw::Node* button(zw::Scene* scene, const std::string& name, zw::Rect r, int& taps, const char* text = "") {
+        Label* b = Label::create(text);
+        b->setName(name);
+        b->setTextureRect({0, 0, r.size.width, r.size.height});
+        b->setAnchorPoint({0, 0});
+        b->setPosition(r.origin);
+        scene->addChild(b);
+        zw::TouchListener* l = zw::TouchListener::create();
+        l->setSwallowTouches(true);
+        l->onTouchBegan = [b](const zw::Touch& t) {
+            return b->getBoundingBox().containsPoint(b->getParent()->convertToNodeSpace(t.getLocation()));
+        };
+        l->onTouchEnded = [&taps](const zw::Touch&) { ++taps; };
+        zw::Director::instance().getEventDispatcher().addTouchListener(l, b);
+        return b;
+    }
+};
+
+TEST_F(Kit, AdvanceStepsExactlyTheTimeAsked) {
+    runScene(zw::Scene::create());
+    zw::Director& d = zw::Director::instance();
+    const double start = d.getTotalTime();
+    const auto frames = d.getFrameCount();
+    advance(0.25);
+    EXPECT_EQ(d.getFrameCount() - frames, 15u);
+    advance(0.01);
+    EXPECT_EQ(d.getFrameCount() - frames, 16u) << "a short rest is one short frame";
+    advance(0.1);
+    EXPECT_EQ(d.getFrameCount() - frames, 22u) << "0.1 s is six frames, not five and a sliver";
+    EXPECT_NEAR(d.getTotalTime() - start, 0.36, 1e-5);
+}
+
+TEST_F(Kit, TapsReachTheFrontMostNodeByNameOrText) {
+    zw::Scene* scene = zw::Scene::create();
+    int backTaps = 0, frontTaps = 0;
+    button(scene, "back", {100, 100, 200, 200}, backTaps, "Back");
+    button(scene, "front", {150, 150, 200, 200}, frontTaps, "Front");
+    runScene(scene);
+
+    tapAt({200, 200});
+    EXPECT_EQ(frontTaps, 1) << "the node drawn last is hit first and swallows";
+    EXPECT_EQ(backTaps, 0);
+    EXPECT_TRUE(tapNode("back"));  // centre (200, 200) is covered by front too
+    EXPECT_EQ(frontTaps, 2);
+    tapAt({110, 110});
+    EXPECT_EQ(backTaps, 1);
+    EXPECT_TRUE(tapText("Front"));
+    EXPECT_EQ(frontTaps, 3);
+
+    EXPECT_EQ(findByText("Back"), findByName("back"));
+    EXPECT_EQ(findAllByText("Back").size(), 1u);
+    EXPECT_EQ(findByName("nobody"), nullptr);
+}
+
+TEST_F(Kit, MissingOrHiddenTargetsFailTheTestWithTheTree) {
+    zw::Scene* scene = zw::Scene::create();
+    int taps = 0;
+    button(scene, "hidden", {0, 0, 50, 50}, taps, "Hidden")->setVisible(false);
+    runScene(scene);
+    EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(tapNode("nobody")), "name=\"hidden\"");
+    EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(tapText("Hidden")), "no visible node shows \"Hidden\"");
+    EXPECT_EQ(findAllByText("Hidden").size(), 1u);
+    EXPECT_EQ(taps, 0);
+}
+
+TEST_F(Kit, ScriptsRunAgainstTheRunningScene) {
+    zw::Scene* scene = zw::Scene::create();
+    int taps = 0;
+    button(scene, "b", {0, 0, 320, 568}, taps);
+    runScene(scene);
+    std::string dumps = runScript("tap 25% 25%\nwait 0.5\ntap 90% 90%\ndump\n");
+    EXPECT_EQ(taps, 1);
+    EXPECT_NE(dumps.find("name=\"b\""), std::string::npos) << dumps;
+}
+
+TEST_F(Kit, EachTestGetsAFreshFolderAndStoreThatTeardownRemoves) {
+    EXPECT_EQ(zw::FileUtils::instance().getWritablePath(), dataDir());
+    EXPECT_EQ(zw::Settings::instance().getPath(), dataDir() + "settings.sqlite");
+    EXPECT_TRUE(zw::Settings::instance().setIntegerForKey("day", 3));
+    const std::string first = dataDir();
+
+    TearDown();
+    EXPECT_FALSE(std::filesystem::exists(first));
+    SetUp();
+    EXPECT_NE(dataDir(), first);
+    EXPECT_FALSE(zw::Settings::instance().hasKey("day"));
+}
+
+}  // namespace
