@@ -3,11 +3,12 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "NativeBridge.h"
 #include "zw/Audio.h"
 #include "zw/Device.h"
 #include "zw/Director.h"
-#include "zw/FileUtils.h"
 #include "zw/Log.h"
+#include "zw/Screenshot.h"
 #include "zw/Settings.h"
 #include "zw/Sprite.h"
 #include "zw/Texture.h"
@@ -92,7 +93,10 @@ bool Common::isIPad() {
 }
 
 void Common::shareWithImage(const std::string& text) {
-    // Placeholder until the engine's screen capture lands: the share sheet is not
-    // opened yet. The capture-then-share flow replaces this body.
-    zw::log("shareWithImage: screen capture not available yet (%s)", text.c_str());
+    zw::Screenshot::capture(kScreenshotFile, [text](bool succeeded, const std::string& fullPath) {
+        if (!succeeded) return;
+        // A texture cached from an earlier capture would hide the new picture.
+        zw::TextureCache::instance().removeTextureForKey(fullPath);
+        NativeBridge::openShareMenu(text, fullPath);
+    });
 }

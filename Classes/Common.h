@@ -18,6 +18,8 @@ public:
     // Fonts linked into fonts/ at set-up: the body text and the titles.
     static constexpr const char* kBodyFont = "fonts/body.otf";
     static constexpr const char* kTitleFont = "fonts/title.otf";
+    // The capture that shareWithImage writes into the writable folder.
+    static constexpr const char* kScreenshotFile = "screenshot.png";
 
     // The Japanese text on a Japanese device, else the English one, unchanged.
     static std::string localize(const std::string& english, const std::string& japanese);
