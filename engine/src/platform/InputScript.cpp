@@ -45,7 +45,12 @@ std::optional<ScriptCoord> parseCoord(std::string_view word) {
     return c;
 }
 
-std::string quoted(std::string_view w) { return "'" + std::string(w) + "'"; }
+std::string quoted(std::string_view w) {
+    std::string q(1, '\'');
+    q.append(w);
+    q += '\'';
+    return q;
+}
 
 // Fills cmd from the words after the command name; returns an error message or "".
 std::string parsePoint(const std::vector<std::string_view>& args, const std::string& usage, ScriptCommand& cmd) {
