@@ -2,8 +2,9 @@
 
 #include <string>
 
+#include "Common.h"
 #include "DataManager.h"
-#include "zw/Director.h"
+#include "zw/Label.h"
 #include "zw/Scene.h"
 
 zw::Scene* GameScene::createScene() {
@@ -20,6 +21,13 @@ GameScene* GameScene::create() {
 }
 
 GameScene::GameScene() {
-    setName("GameScene day=" + std::to_string(DataManager::sharedManager()->getDay()));
-    setContentSize(zw::Director::instance().getVisibleSize());
+    initWithColor(zw::Color4B(153, 204, 255, 255));
+    const std::string title = "GameScene day=" + std::to_string(DataManager::sharedManager()->getDay());
+    setName(title);
+    const zw::Size size = getContentSize();
+    zw::Label* label = zw::Label::create(title, Common::kBodyFont, size.height * 0.04f, zw::Size(size.width, 0.f),
+                                         zw::TextHAlignment::CENTER);
+    label->setTextColor(zw::Color4B::BLACK);
+    label->setPosition(size.width / 2.f, size.height / 2.f);
+    addChild(label);
 }

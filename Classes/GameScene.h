@@ -1,16 +1,15 @@
 // The heroine's room, where each day is played.
-// PLACEHOLDER: until the day flow and the action menu arrive, this scene only
-// shows its name and the current day, as one child node named "GameScene day=N"
-// (and a text label once labels exist).
+// PLACEHOLDER: until its real content arrives, this scene only shows its name and the current day:
+// the layer is named "GameScene day=N" and carries a label with the same words.
 #pragma once
 
-#include "zw/Node.h"
+#include "zw/LayerColor.h"
 
 namespace zw {
 class Scene;
 }
 
-class GameScene : public zw::Node {
+class GameScene : public zw::LayerColor {
 public:
     // A new scene named "Game" holding one home scene.
     static zw::Scene* createScene();

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "zw/Director.h"
+#include "Common.h"
+#include "zw/Label.h"
 #include "zw/Scene.h"
 
 zw::Scene* StoryScene::createScene(StoryType type) {
@@ -19,6 +20,12 @@ StoryScene* StoryScene::create(StoryType type) {
 }
 
 StoryScene::StoryScene(StoryType type) : storyType(type) {
-    setName("StoryScene type=" + std::to_string(static_cast<int>(type)));
-    setContentSize(zw::Director::instance().getVisibleSize());
+    initWithColor(zw::Color4B::BLACK);
+    const std::string title = "StoryScene type=" + std::to_string(static_cast<int>(type));
+    setName(title);
+    const zw::Size size = getContentSize();
+    zw::Label* label = zw::Label::create(title, Common::kBodyFont, size.height * 0.04f, zw::Size(size.width, 0.f),
+                                         zw::TextHAlignment::CENTER);
+    label->setPosition(size.width / 2.f, size.height / 2.f);
+    addChild(label);
 }

@@ -1,10 +1,9 @@
 // The story that opens each generation.
-// PLACEHOLDER: until the story texts, the typewriter box and the alert arrive,
-// this scene only shows its name and its story type, as one child node named
-// "StoryScene type=N" (and a text label once labels exist).
+// PLACEHOLDER: until its real content arrives, this scene only shows its name and its story type:
+// the layer is named "StoryScene type=N" and carries a label with the same words.
 #pragma once
 
-#include "zw/Node.h"
+#include "zw/LayerColor.h"
 
 namespace zw {
 class Scene;
@@ -16,7 +15,7 @@ enum StoryType : int {
     StoryTypeLaterGeneration = 1,  // the opening after a rebirth
 };
 
-class StoryScene : public zw::Node {
+class StoryScene : public zw::LayerColor {
 public:
     // A new scene named "Story" holding one story scene of `type`.
     static zw::Scene* createScene(StoryType type);
