@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "DemoScene.h"
+#include "AppDelegate.h"
 #include "LaunchFlags.h"
 #include "SceneApp.h"
 #include "gallery/Gallery.h"
@@ -60,7 +60,10 @@ int main(int argc, char** argv) {
     if (flags.seed) zw::setRandomSource(zw::makeSeededSource(*flags.seed));
     host::DesktopHost::install();
 
-    // The game's application object replaces the demo once its first scene exists.
-    SceneApp app(flags.gallery ? createGalleryScene : [] { return static_cast<zw::Scene*>(DemoScene::create()); });
+    if (flags.gallery) {
+        SceneApp gallery(createGalleryScene);
+        return zw::runApplication(gallery, flags.run);
+    }
+    AppDelegate app;
     return zw::runApplication(app, flags.run);
 }

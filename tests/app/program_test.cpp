@@ -137,16 +137,17 @@ TEST_F(Program, AMalformedScriptStopsBeforeAnythingRuns) {
 TEST_F(Program, HeadlessScriptTapsDumpsShootsAndQuits) {
     Outcome r = runHeadless(
         "wait 0.5\n"
-        "tap 25% 75%     # the marker glides here\n"
+        "tap 25% 75%\n"
         "wait 1\n"
         "shot shots/demo.png\n"
         "dump\n"
         "quit\n"
         "dump\n");
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out.rfind("DemoScene ", 0), 0u) << r.out;
-    EXPECT_NE(r.out.find("\n  Sprite name=\"demo_marker\" tag=-1 pos=(160,852)"), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find("DemoScene", 1), std::string::npos) << "nothing runs after quit";
+    // A fresh data folder: the game opens the first generation's story.
+    EXPECT_EQ(r.out.rfind("Scene name=\"Story\"", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("\n  StoryScene name=\"StoryScene type=0\""), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Scene name=\"Story\"", 1), std::string::npos) << "nothing runs after quit";
     std::string png = readFile(dir_ / "shots" / "demo.png");
     EXPECT_EQ(png.substr(1, 3), "PNG") << "written relative to the working folder";
     EXPECT_TRUE(fs::is_directory(dir_ / "data")) << "the data folder is made";
