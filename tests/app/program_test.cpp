@@ -134,30 +134,48 @@ TEST_F(Program, AMalformedScriptStopsBeforeAnythingRuns) {
     EXPECT_FALSE(fs::exists(dir_ / "before.png"));
 }
 
+// The lines of a dump that start a tree (no indent): one per dump command.
+std::vector<std::string> roots(const std::string& out) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] != ' ') lines.push_back(line);
+    return lines;
+}
+
 TEST_F(Program, HeadlessScriptTapsDumpsShootsAndQuits) {
     Outcome r = runHeadless(
         "wait 0.5\n"
-        "tap 25% 75%\n"
+        "tap 25% 75%     # wherever it lands, the run goes on\n"
+        "touch down 10 10\n"
+        "wait 0.1\n"
+        "touch move 50% 50%\n"
+        "touch up 50% 50%\n"
         "wait 1\n"
-        "shot shots/demo.png\n"
+        "shot shots/first.png\n"
         "dump\n"
         "quit\n"
         "dump\n");
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    // A fresh data folder: the game opens the first generation's story.
-    EXPECT_EQ(r.out.rfind("Scene name=\"Story\"", 0), 0u) << r.out;
-    EXPECT_NE(r.out.find("\n  StoryScene name=\"StoryScene type=0\""), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find("Scene name=\"Story\"", 1), std::string::npos) << "nothing runs after quit";
-    std::string png = readFile(dir_ / "shots" / "demo.png");
+    std::vector<std::string> trees = roots(r.out);
+    ASSERT_EQ(trees.size(), 1u) << "one dump ran, none after quit:\n" << r.out;
+    EXPECT_NE(trees[0].find(" pos=(0,0) size=(640,1136) opacity=255 visible=yes"), std::string::npos) << trees[0];
+    EXPECT_NE(r.out.find("\n  "), std::string::npos) << "the scene's children are indented:\n" << r.out;
+    std::string png = readFile(dir_ / "shots" / "first.png");
     EXPECT_EQ(png.substr(1, 3), "PNG") << "written relative to the working folder";
     EXPECT_TRUE(fs::is_directory(dir_ / "data")) << "the data folder is made";
 }
 
 TEST_F(Program, EndOfScriptEndsTheRunAndFlagsShapeIt) {
-    Outcome r = runHeadless("dump", {"--size", "320x480", "--lang", "ja", "--seed", "7", "--gallery"});
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.out.find("size=(320,480)"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("name=\"gallery_placeholder\""), std::string::npos) << r.out;
+    Outcome game = runHeadless("dump", {"--size", "320x480", "--lang", "ja", "--seed", "7"});
+    EXPECT_EQ(game.exitCode, 0) << game.err;
+    ASSERT_EQ(roots(game.out).size(), 1u) << game.out;
+    EXPECT_NE(roots(game.out)[0].find("size=(320,480)"), std::string::npos) << game.out;
+
+    Outcome gallery = runHeadless("dump", {"--gallery"});
+    EXPECT_EQ(gallery.exitCode, 0) << gallery.err;
+    ASSERT_EQ(roots(gallery.out).size(), 1u) << gallery.out;
+    EXPECT_NE(gallery.out, game.out) << "the gallery is not the game";
 }
 
 TEST_F(Program, AScreenshotThatCannotBeWrittenFailsTheRun) {

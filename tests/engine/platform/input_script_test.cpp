@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -108,8 +108,9 @@ TEST(InputScript, WaitRoundsToWholeFrames) {
 }
 
 TEST(InputScript, LoadsFilesAndReportsUnreadableOnes) {
-    auto dir = std::filesystem::temp_directory_path() / "zwoop-script-test";
-    std::filesystem::create_directories(dir);
+    std::string pattern = (std::filesystem::temp_directory_path() / "zwoop-script-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path dir = pattern;
     {
         std::ofstream(dir / "s.txt") << "wait 1\nquit\n";
     }
