@@ -3,11 +3,36 @@
 #include "host/HostRegistry.h"
 
 namespace host {
+namespace {
+RecordingHost* g_current = nullptr;  // the registered one; each links to the one before
+}
 
-RecordingHost::RecordingHost() {
+RecordingHost::RecordingHost() : previous_(g_current) {
+    g_current = this;
+    install();
+}
+
+RecordingHost::~RecordingHost() {
+    if (g_current != this) {
+        // Not the newest: unlink it from the chain.
+        for (RecordingHost* h = g_current; h; h = h->previous_) {
+            if (h->previous_ == this) h->previous_ = previous_;
+        }
+        return;
+    }
+    g_current = previous_;
+    if (previous_) {
+        previous_->install();
+    } else {
+        HostRegistry::instance().clear();
+    }
+}
+
+void RecordingHost::install() {
     HostRegistry& reg = HostRegistry::instance();
     reg.clear();
     for (const HostMethodInfo& m : hostInterface()) {
+        if (removed_.count({m.cls, m.method, m.signature})) continue;
         HostCall proto{m.cls, m.method, m.signature, {}};
         reg.add(m.cls, m.method, m.signature, [this, proto](const HostArgs& args) {
             HostCall c = proto;
@@ -16,8 +41,6 @@ RecordingHost::RecordingHost() {
         });
     }
 }
-
-RecordingHost::~RecordingHost() { HostRegistry::instance().clear(); }
 
 std::vector<HostCall> RecordingHost::callsOf(const std::string& method) const {
     std::vector<HostCall> out;
@@ -28,7 +51,8 @@ std::vector<HostCall> RecordingHost::callsOf(const std::string& method) const {
 }
 
 void RecordingHost::removeMethod(HostClass cls, const std::string& method, const std::string& signature) {
-    HostRegistry::instance().remove(cls, method, signature);
+    removed_.insert({cls, method, signature});
+    if (g_current == this) HostRegistry::instance().remove(cls, method, signature);
 }
 
 void RecordingHost::deliverAlerts(const StringArray& links, const StringArray& contents,

@@ -2,10 +2,11 @@
 
 namespace host {
 
-RecordingRewardVideoSdk::RecordingRewardVideoSdk() { setRewardVideoSdk(this); }
+RecordingRewardVideoSdk::RecordingRewardVideoSdk() : previous_(getRewardVideoSdk()) { setRewardVideoSdk(this); }
 
+// Nested ones go newest first, as members and locals of a test do.
 RecordingRewardVideoSdk::~RecordingRewardVideoSdk() {
-    if (getRewardVideoSdk() == this) setRewardVideoSdk(nullptr);
+    if (getRewardVideoSdk() == this) setRewardVideoSdk(previous_);
 }
 
 void RecordingRewardVideoSdk::initializeWithAppID(const std::string& appId) {

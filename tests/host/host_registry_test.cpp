@@ -100,3 +100,17 @@ TEST(HostRegistry, PostedDeliveriesRunOnTheNextFrame) {
     EXPECT_EQ(receiver.contents, host::StringArray{"c"});
     zw::Director::instance().reset();
 }
+
+TEST(HostRegistry, RecordingHostsNestAndTheOuterOneComesBack) {
+    host::RecordingHost outer;
+    outer.removeMethod(HostClass::Activity, "openUrl", "(Ljava/lang/String;)V");
+    {
+        host::RecordingHost inner;
+        HostRegistry::instance().call(HostClass::Activity, "openUrl", "(Ljava/lang/String;)V");
+        EXPECT_EQ(inner.calls().size(), 1u);
+    }
+    EXPECT_TRUE(outer.calls().empty());
+    EXPECT_FALSE(HostRegistry::instance().call(HostClass::Activity, "openUrl", "(Ljava/lang/String;)V"));
+    EXPECT_TRUE(HostRegistry::instance().call(HostClass::RankingBridge, "showLeaderBoard", "()V"));
+    EXPECT_EQ(outer.calls().size(), 1u);
+}

@@ -1,9 +1,13 @@
 // The host for tests: while alive it is the registered host. Every method of
 // the host interface is present and records its call; a test may remove a
 // method to play a host that lacks it, and deliver the native entry points.
+// Recording hosts nest: the newest one is registered, and when it goes the one
+// before it is registered again (a test's own host over the test kit's).
 #pragma once
 
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "host/HostArgs.h"
@@ -23,7 +27,7 @@ class RecordingHost {
 public:
     // Replaces whatever host was registered.
     RecordingHost();
-    // Leaves the registry empty.
+    // Registers the recording host before it again, or leaves the registry empty.
     ~RecordingHost();
     RecordingHost(const RecordingHost&) = delete;
     RecordingHost& operator=(const RecordingHost&) = delete;
@@ -44,7 +48,10 @@ public:
     void deliverAlertClick(bool clicked);
 
 private:
+    void install();
     std::vector<HostCall> calls_;
+    std::set<std::tuple<HostClass, std::string, std::string>> removed_;
+    RecordingHost* previous_;
 };
 
 }  // namespace host

@@ -1,5 +1,6 @@
 // A reward-video SDK for tests: installs itself while alive, records every call,
 // says "prepared" when told to, and fires the delegate's call-backs on demand.
+// They nest like recording hosts: when one goes, the one before it is back.
 #pragma once
 
 #include <map>
@@ -47,6 +48,7 @@ private:
     std::vector<Call> calls_;
     std::map<std::string, ADFMovieRewardDelegate*> delegates_;
     bool prepared_ = false;
+    RewardVideoSdk* previous_;
 };
 
 }  // namespace host
