@@ -60,13 +60,9 @@ void EngineTest::SetUp() {
     director.setDesignSize(designSize());
     director.setContentScale(1.f);
     ASSERT_TRUE(zw::startHeadlessVideo(designSize()));
-
-    // HOST: the recording host is installed here, once the host has one.
 }
 
 void EngineTest::TearDown() {
-    // HOST: and removed here, before the director drops the scenes.
-
     zw::Director::instance().reset();
     zw::stopHeadlessVideo();
     zw::Settings::instance().close();

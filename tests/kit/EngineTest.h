@@ -6,7 +6,10 @@
 //   - a reset director with the design size designSize() (640x1136 unless a
 //     fixture overrides it) and headless video drawing into an offscreen picture;
 //   - English texts (setLanguage("ja") for Japanese);
-//   - every log line captured (logs()); they are printed when the test fails.
+//   - every log line captured (logs()); they are printed when the test fails;
+//   - the recording host (recordingHost()) and reward-video SDK (rewardVideoSdk()), alive
+//     from the fixture's construction to its destruction, so scenes destroyed
+//     in the teardown still find them; a test's own recording host nests over them.
 // Time only passes through advance(); touches go through the engine's event
 // dispatcher exactly as the window's mouse would send them.
 #pragma once
@@ -18,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/RecordingHost.h"
+#include "host/RecordingRewardVideoSdk.h"
 #include "zw/Audio.h"
 #include "zw/DrawList.h"
 #include "zw/Log.h"
@@ -44,6 +49,8 @@ protected:
     const std::string& dataDir() const { return dataDir_; }
     zw::RecordingAudio& audio();
     zw::LogCapture& logs() { return *logs_; }
+    host::RecordingHost& recordingHost() { return host_; }
+    host::RecordingRewardVideoSdk& rewardVideoSdk() { return rewardVideos_; }
     void seedRandom(uint32_t seed);
     // The next draws return `values` in turn (clamped to each draw's range), then
     // the lower bound. The source stays valid until the next call or the teardown.
@@ -90,6 +97,8 @@ private:
     // visited before each touch as a frame would.
     void refreshDrawOrder();
 
+    host::RecordingHost host_;
+    host::RecordingRewardVideoSdk rewardVideos_;
     std::string dataDir_;
     std::optional<zw::LogCapture> logs_;
     zw::DrawList drawList_;
