@@ -1,5 +1,6 @@
 // The game state store: first launch, relaunch, clamps, new generations and rebirth.
 #include <algorithm>
+#include <cmath>
 
 #include "GameStateFixture.h"
 #include "zw/Log.h"
@@ -102,7 +103,8 @@ TEST_F(Store, SettersClampAbilitiesAndEnergy) {
         float hp;
         float stored;
     };
-    const HpCase energies[] = {{150.f, 100.f}, {-20.f, 0.01f}, {0.005f, 0.01f}, {55.5f, 55.5f}, {100.f, 100.f}};
+    const HpCase energies[] = {{150.f, 100.f}, {-20.f, 0.01f}, {0.005f, 0.01f}, {55.5f, 55.5f}, {100.f, 100.f},
+                                 {std::nanf(""), 0.01f}};
     for (const HpCase& c : energies) {
         g->setHp(c.hp);
         EXPECT_FLOAT_EQ(g->getHp(), c.stored) << c.hp;
