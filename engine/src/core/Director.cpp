@@ -55,8 +55,8 @@ struct Director::Impl {
     Scene* top() const { return stack.empty() ? nullptr : stack.back().get(); }
     void enter(Scene* s);
     void leave(Scene* s, bool cleanup);
-    void apply(Request& r);
-    void startFade(Request& r);
+    void apply(Request& r, float dt);
+    void startFade(Request& r, float dt);
     void advanceFade(double dt);
     void applySceneChanges(float dt);
     void runHostWork();
@@ -88,7 +88,8 @@ void Director::Impl::leave(Scene* s, bool cleanup) {
     if (cleanup) s->cleanup();
 }
 
-void Director::Impl::apply(Request& r) {
+// `dt` is the frame's time: a fade begins at the start of the frame that applies it.
+void Director::Impl::apply(Request& r, float dt) {
     Scene* scene = r.scene.get();
     if (r.kind != Change::Pop) {
         for (const auto& s : stack) {
@@ -110,7 +111,7 @@ void Director::Impl::apply(Request& r) {
             enter(scene);
             break;
         case Change::Fade:
-            startFade(r);
+            startFade(r, dt);
             break;
         case Change::Push:
             if (Scene* old = top()) leave(old, false);
@@ -129,14 +130,14 @@ void Director::Impl::apply(Request& r) {
     }
 }
 
-void Director::Impl::startFade(Request& r) {
+void Director::Impl::startFade(Request& r, float dt) {
     if (!top()) {  // nothing to fade from
         stack.push_back(r.scene);
         enter(r.scene.get());
         return;
     }
     fade = Fade{true, false, r.scene, 0.0, r.duration > 0.f ? r.duration : 0.f, r.color};
-    advanceFade(0.0);  // a zero-length fade completes at once
+    advanceFade(dt);  // a zero-length fade completes at once
 }
 
 void Director::Impl::advanceFade(double dt) {
@@ -166,7 +167,7 @@ void Director::Impl::applySceneChanges(float dt) {
     while (!batch.empty() && !fade.active) {
         Request r = std::move(batch.front());
         batch.pop_front();
-        apply(r);
+        apply(r, dt);
     }
     // A fade started from the batch holds the rest back until it has finished.
     pending.insert(pending.begin(), std::make_move_iterator(batch.begin()), std::make_move_iterator(batch.end()));

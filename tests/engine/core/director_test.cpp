@@ -41,15 +41,12 @@ TEST_F(DirectorTest, FadeSwapsAtHalfTimeAndFinishesAtTheEnd) {
     Scene* next = ProbeScene::create(&log, "new");
     d.replaceScene(next, 1.f, Color3B::WHITE);
     EXPECT_TRUE(d.isInTransition());
-    frames(1);  // the fade starts in this frame's scene step
+    EXPECT_FALSE(d.getFadeInfo().active);  // applied by the next frame, which it counts from
+
+    advance(0.25f);
     Director::FadeInfo f = d.getFadeInfo();
     EXPECT_TRUE(f.active);
     EXPECT_EQ(f.color, Color3B::WHITE);
-    EXPECT_EQ(f.shown->getName(), "old");
-    EXPECT_FLOAT_EQ(f.veilOpacity, 0.f);
-
-    advance(0.25f);
-    f = d.getFadeInfo();
     EXPECT_NEAR(f.veilOpacity, 0.5f, 1e-4f);
     EXPECT_EQ(f.shown->getName(), "old");
     EXPECT_TRUE(log.empty());
