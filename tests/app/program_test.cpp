@@ -50,6 +50,8 @@ protected:
         pid_t pid = fork();
         if (pid == 0) {
             if (chdir(dir_.c_str()) != 0) _exit(127);
+            setenv("SDL_VIDEODRIVER", "dummy", 1);  // no window on the desktop, no sound
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
             int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(o, 1);
@@ -176,6 +178,19 @@ TEST_F(Program, EndOfScriptEndsTheRunAndFlagsShapeIt) {
     EXPECT_EQ(gallery.exitCode, 0) << gallery.err;
     ASSERT_EQ(roots(gallery.out).size(), 1u) << gallery.out;
     EXPECT_NE(gallery.out, game.out) << "the gallery is not the game";
+}
+
+// The window loop on SDL's dummy video driver (set for every run): a window, the
+// software renderer it falls back to, and a script played against the real clock.
+TEST_F(Program, WindowModePlaysAScriptAgainstTheRealClock) {
+    auto start = std::chrono::steady_clock::now();
+    Outcome r = run({"--data-dir", (dir_ / "data").string(), "--script",
+                     write("w.txt", "wait 0.3\ntap 50% 50%\nshot w.png\ndump\n").string()});
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(roots(r.out).size(), 1u) << r.out;
+    EXPECT_TRUE(fs::exists(dir_ / "w.png"));
+    EXPECT_GE(seconds, 0.3) << "a wait in the window lets real frames pass";
 }
 
 TEST_F(Program, AScreenshotThatCannotBeWrittenFailsTheRun) {
