@@ -177,15 +177,17 @@ public:
         if (t < 1.f) eased = out_ ? 1.f - std::pow(1.f - t, rate_) : std::pow(t, rate_);
         inner_->update(eased);
     }
-    Action* clone() const override {
-        return pooled(new EaseAction(static_cast<IntervalAction*>(inner_->clone()), rate_, out_));
-    }
+    Action* clone() const override;
 
 private:
     IntervalAction* inner_;
     float rate_;
     bool out_;
 };
+
+Action* makeEase(Action* inner, float rate, bool out);
+
+Action* EaseAction::clone() const { return makeEase(inner_->clone(), rate_, out_); }
 
 Action* makeEase(Action* inner, float rate, bool out) {
     auto* timed = dynamic_cast<IntervalAction*>(inner);

@@ -268,7 +268,7 @@ void Director::runOnNextFrame(std::function<void()> fn) {
 
 void Director::reset() {
     Impl& im = *impl_;
-    im.dispatcher->touchCancelled();
+    im.dispatcher->clear();  // no handler runs: a test's captures may be gone by now
     im.pending.clear();
     im.fade = Impl::Fade{};
     while (!im.stack.empty()) {

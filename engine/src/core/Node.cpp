@@ -134,6 +134,7 @@ void Node::addChild(Node* child, int localZOrder) {
     child->updateDisplayedOpacity(cascadeOpacity_ ? displayedOpacity_ : 255);
     child->updateDisplayedColor(cascadeColor_ ? displayedColor_ : Color3B::WHITE);
     if (running_) {
+        RefPtr<Node> keep(child);  // its onEnter may remove it again
         child->onEnter();
         if (child->parent_ == this && detail::hasFinishedEntering(getScene())) detail::deliverEnterFinished(child);
     }
