@@ -120,7 +120,8 @@ void Scheduler::runTimer(Timer& t, float dt) {
         t.fn(t.calls == 1 && t.firstDue > 0.0 ? float(t.firstDue) : dt);
         return;
     }
-    while (!t.removed) {
+    // A tick may pause, detach or destroy the node (destroying flags the timer).
+    while (!t.removed && canRun(t.node)) {
         const double due = t.firstDue + double(t.calls) * t.interval;
         if (t.elapsed + kDueSlack < due) return;
         const float arg = t.calls == 0 ? float(t.firstDue) : float(t.interval);

@@ -114,8 +114,17 @@ TEST_F(SchedulerTest, TimersMayUnscheduleRescheduleAndRemoveWhileRunning) {
             node->schedule([&](float) { ++replaced; }, 0.f, "swap");
         },
         0.f, 0, 0.f, "swap");
+    int detached = 0;
+    Node* leaving = Node::create();
+    scene->addChild(leaving);
+    leaving->schedule(
+        [&](float) {
+            if (++detached == 2) leaving->removeFromParent();  // destroyed mid-frame
+        },
+        0.001f, "leave");
     frames(3);
     EXPECT_EQ(self, 3);
+    EXPECT_EQ(detached, 2);
     EXPECT_EQ(victimCalls, 1);  // ran before the remover in the first frame
     EXPECT_EQ(replaced, 2);     // the replacement starts next frame
 }
@@ -134,6 +143,17 @@ TEST_F(SchedulerTest, TimersPauseOutsideTheTreeAndResumeOnReturn) {
     node->pause();
     advance(1.f);
     EXPECT_EQ(calls, 1);
+    int fast = 0;
+    node->resume();
+    node->schedule(
+        [&](float) {
+            if (++fast == 3) node->pause();  // the rest of this frame's ticks wait
+        },
+        0.001f, "fast");
+    frames(1);
+    EXPECT_EQ(fast, 3);
+    node->unschedule("fast");
+    node->pause();
     node->resume();
     advance(0.5f);
     EXPECT_EQ(calls, 2);
