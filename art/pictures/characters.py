@@ -295,7 +295,12 @@ def characters():
 
 def build(root, work, only="", optimise=lambda p: None):
     os.makedirs(os.path.join(work, "parts"), exist_ok=True)
-    os.makedirs(os.path.join(root, "res", "parts"), exist_ok=True)
+    parts_dir = os.path.join(root, "res", "parts")
+    os.makedirs(parts_dir, exist_ok=True)
+    if not only:  # a full build leaves no stale part pictures behind
+        for f in os.listdir(parts_dir):
+            if f.endswith(".png"):
+                os.remove(os.path.join(parts_dir, f))
     chars = [c for c in characters() if only in c[0] or any(only in p.name for p in c[1])]
     unique = {}
     for _, parts, _, _ in chars:
