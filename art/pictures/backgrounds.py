@@ -213,19 +213,19 @@ def shop():
     for x in range(0, 660, 64):  # striped wall
         d.fill(f"M{x},0 H{x + 32} V760 H{x}Z", "#d8f7e6", opacity=0.8)
     floor_planks(d, 760, BG_H, "#ffe0b8", "#e8b888", gap=80)
-    # awning and the shop's sign
+    # awning and the shop's sign, kept below the strip the top bar covers
     for i in range(11):
-        d.shape(f"M{i * 64 - 20},150 H{i * 64 + 44} V200 Q{i * 64 + 12},228 {i * 64 - 20},200Z",
+        d.shape(f"M{i * 64 - 20},230 H{i * 64 + 44} V280 Q{i * 64 + 12},308 {i * 64 - 20},280Z",
                 RED if i % 2 == 0 else WHITE, width=3)
-    d.rrect(140, 40, 360, 110, 20, "#fff4d0", width=4)
-    d.text(320, 112, "〜55雑貨〜", 56, fill=GREEN_DEEP, stroke=WHITE, stroke_w=6)
-    d.text(320, 140, "~Shop 55~", 22, fill=BROWN_DEEP)
+    d.rrect(150, 112, 340, 110, 20, "#fff4d0", width=4)
+    d.text(320, 182, "〜55雑貨〜", 54, fill=GREEN_DEEP, stroke=WHITE, stroke_w=6)
+    d.text(320, 210, "~Shop 55~", 22, fill=BROWN_DEEP)
     # shelves
-    for row, y in enumerate((330, 460, 590)):
+    for row, y in enumerate((400, 510, 620)):
         d.rrect(20, y, 600, 18, 6, "#e8b888", width=3)
         _shelf_goods(d, 24, y, 592, seed=10 + row)
-    d.rrect(12, 240, 16, 530, 6, "#d8a878", width=3)
-    d.rrect(612, 240, 16, 530, 6, "#d8a878", width=3)
+    d.rrect(12, 310, 16, 460, 6, "#d8a878", width=3)
+    d.rrect(612, 310, 16, 460, 6, "#d8a878", width=3)
     # counter at the right where the shopkeeper stands, a price board at the left
     d.rrect(360, 700, 300, 180, 16, "#ffcf9a", width=3)
     d.rrect(360, 700, 300, 30, 12, "#ffe2bc", width=3)
