@@ -28,6 +28,9 @@ constexpr const char* kKeyPower = "power";
 constexpr const char* kKeyHp = "hp";
 constexpr const char* kKeyRemodel = "remodel";
 constexpr const char* kKeyShop = "shop";
+// Set while a rebirth is being written (the reborn count it leads to), so that a
+// launch after a kill in the middle finishes it instead of mixing two generations.
+constexpr const char* kKeyRebirthPending = "rebirthPending";
 
 constexpr int kAbilityMin = 1;
 constexpr int kAbilityMax = 255;
@@ -104,8 +107,9 @@ void DataManager::destroyForTests() {
 }
 
 void DataManager::initialize() {
+    const int pendingRebirth = store().getIntegerForKey(kKeyRebirthPending);
     initItems();
-    createDayEvents();
+    if (pendingRebirth == 0) createDayEvents();
 
     bestScore = store().getFloatForKey(kKeyBestScore);
     stopSound = store().getBoolForKey(kKeyStopSound);
@@ -113,6 +117,12 @@ void DataManager::initialize() {
     score = store().getFloatForKey(kKeyScore);
     rebornCount = store().getIntegerForKey(kKeyReborn);
     medal = store().getIntegerForKey(kKeyMedal);
+
+    if (pendingRebirth > 0) {
+        zw::log("転生の途中で終了していました。転生を最後まで行います。");
+        completeRebirth(pendingRebirth);
+        return;
+    }
 
     day = store().getIntegerForKey(kKeyDay);
     if (day != 0) {
@@ -240,11 +250,17 @@ void DataManager::setNewStatus() {
 
 void DataManager::resetGameScores() {
     zw::log("データをリセット");
+    const int target = getRebornCount() + 1;
+    store().setIntegerForKey(kKeyRebirthPending, target);
+    completeRebirth(target);
+}
+
+void DataManager::completeRebirth(int target) {
     setHp(100.f);
     setDay(1);
     setRemodel(RemodelNone);
     setShop(ShopNotVisited);
-    setRebornCount(getRebornCount() + 1);
+    setRebornCount(target);
     setScore(0.f);
 
     // Only the permanent items are inherited.
@@ -266,6 +282,7 @@ void DataManager::resetGameScores() {
     setNewStatus();
     initItems();
     createDayEvents();
+    store().removeKey(kKeyRebirthPending);
 }
 
 CharaState DataManager::getCharastate() {

@@ -158,6 +158,9 @@ private:
     DataManager& operator=(const DataManager&) = delete;
 
     void saveItemCounts();
+    // The rebirth's steps after the log line, towards reborn count `target`; safe
+    // to run again when a previous run was cut short.
+    void completeRebirth(int target);
     int countFor(const std::string& id) const;
     // The prize row's text for the current score, or "Error" when no row covers it.
     std::string prizeText(const char* japaneseKey, const char* englishKey) const;

@@ -206,3 +206,40 @@ TEST_F(Store, RebirthKeepsMoneyAndPermanentItemsAndResetsTheRest) {
 }
 
 }  // namespace
+
+namespace {
+
+// A kill in the middle of a rebirth: the marker is stored, the day already says 1,
+// but the reborn count, the items and the calendar are still the old generation's.
+TEST_F(Store, LaunchAfterAKilledRebirthFinishesIt) {
+    DataManager* g = game();
+    g->addItem("0", 2);
+    g->addItem("5", 1);
+    g->setMedal(40);
+    g->setDay(30);
+    g->setHeart(200);
+    g->setDayEventDone();
+    ASSERT_TRUE(zw::Settings::instance().setIntegerForKey("rebirthPending", 1));
+    g->setDay(1);
+
+    zw::LogCapture log;
+    DataManager* d = relaunch();
+    EXPECT_TRUE(log.contains("転生を最後まで行います"));
+    EXPECT_EQ(d->getRebornCount(), 1);
+    EXPECT_EQ(d->getDay(), 1);
+    EXPECT_EQ(d->getMedal(), 40);
+    EXPECT_EQ(d->getItemCount("0"), 2);
+    EXPECT_EQ(d->getItemCount("5"), 0);
+    EXPECT_LT(d->getHeart(), 200);  // a new generation's draw, not the old ability
+    EXPECT_EQ(d->getTodayEvent(), DayEventFirstDay);
+    EXPECT_EQ(readWritable(DataManager::kDayEventsFile).at("30").asInt(), DayEventChampionship);
+    EXPECT_FALSE(zw::Settings::instance().hasKey("rebirthPending"));
+
+    // Finished: the next launch is an ordinary one and changes nothing.
+    const int heart = d->getHeart();
+    DataManager* again = relaunch();
+    EXPECT_EQ(again->getRebornCount(), 1);
+    EXPECT_EQ(again->getHeart(), heart);
+}
+
+}  // namespace
