@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
         g.id = cp;
         int minx, maxx, miny, maxy, adv;
         TTF_GlyphMetrics32(f, cp, &minx, &maxx, &miny, &maxy, &adv);
-        g.advance = adv + outline;
+        g.advance = adv + outline / 2;  // outlines may touch, never a fill
         if (cp == ' ') { glyphs.push_back(g); continue; }
 
         // Both renders are line-height tall with the pen at x = 0; the outlined one
