@@ -229,7 +229,9 @@ def _render_part(root, work, part, optimise):
 
 
 def _num(v):
-    return svg.fmt(round(v, 3))
+    """Four decimals: anchors are fractions of parts up to 600 pixels wide."""
+    s = f"{v:.4f}".rstrip("0").rstrip(".")
+    return "0" if s in ("-0", "") else s
 
 
 def _node_xml(part, parts_by_name, children, indent):
