@@ -102,13 +102,17 @@ def draw_torso(b, o):
         # neck
         nw = 34 + b["muscle"] * 18
         d.shape(svg.rrect_path(cx - nw, b["neck"] - 40, nw * 2, top - b["neck"] + 70, 20), SKIN)
-        if b["muscle"] == 2:  # trapezius slopes up to the neck
-            d.shape(smooth_closed([(cx - 150, top + 30), (cx - 60, b["neck"] - 10), (cx + 60, b["neck"] - 10),
-                                   (cx + 150, top + 30)]), SKIN)
+        if b["muscle"] == 2:  # a gorilla's trapezius: a mound from the neck to the shoulders
+            d.shape(smooth_closed([(cx - ch * 0.86, top + 46), (cx - ch * 0.6, top - 8), (cx - nw - 6, b["neck"] + 4),
+                                   (cx + nw + 6, b["neck"] + 4), (cx + ch * 0.6, top - 8), (cx + ch * 0.86, top + 46),
+                                   (cx, top + 70)], 0.9), SKIN)
         mid = (top + wy) / 2
-        pts = [(cx - ch + 16, top + 8), (cx - ch, top + 50), (cx - (ch + be) / 2, mid), (cx - be, mid + 50),
-               (cx - wa, wy), (cx, wy + 8), (cx + wa, wy), (cx + be, mid + 50), (cx + (ch + be) / 2, mid),
-               (cx + ch, top + 50), (cx + ch - 16, top + 8), (cx + nw, top - 6), (cx, top + 16), (cx - nw, top - 6)]
+        drop = 26 + b["muscle"] * 10  # how far the shoulder line falls from the neck
+        pts = [(cx - ch * 0.92, top + drop), (cx - ch, top + drop + 44), (cx - (ch + be) / 2, mid),
+               (cx - be, mid + 50), (cx - wa, wy), (cx, wy + 8), (cx + wa, wy), (cx + be, mid + 50),
+               (cx + (ch + be) / 2, mid), (cx + ch, top + drop + 44), (cx + ch * 0.92, top + drop),
+               (cx + (nw + ch) / 2, top + drop * 0.3), (cx + nw, top - 6), (cx, top + 16), (cx - nw, top - 6),
+               (cx - (nw + ch) / 2, top + drop * 0.3)]
         shirt = d.linear([(0, o["shirt"][0]), (1, o["shirt"][1])])
         d.shape(smooth_closed(pts, 0.8), shirt)
         if o["sleeve"]:
@@ -120,6 +124,16 @@ def draw_torso(b, o):
             for s in (-1, 1):  # white side stripes of the competition top
                 d.line([(cx + s * (ch - 24), top + 40), (cx + s * ((ch + be) / 2 - 18), mid),
                         (cx + s * (wa + 6), wy - 14)], width=12, stroke=WHITE, opacity=0.95)
+        fold = o["shirt"][1]
+        if b["muscle"]:  # chest and belly lines show through the top
+            for sd in (-1, 1):
+                d.line([(cx + sd * ch * 0.12, top + drop + 70), (cx + sd * ch * 0.45, top + drop + 84),
+                        (cx + sd * ch * 0.7, top + drop + 60)], width=4, stroke=INK_SOFT, opacity=0.45)
+            if not o["sleeve"]:
+                d.line([(cx - 30, wy - 64), (cx - 4, wy - 58)], width=4, stroke="#c8404c", opacity=0.6)
+                d.line([(cx + 4, wy - 58), (cx + 30, wy - 64)], width=4, stroke="#c8404c", opacity=0.6)
+        else:  # a soft fold at the waist
+            d.line([(cx - wa * 0.7, wy - 26), (cx - wa * 0.2, wy - 18)], width=4, stroke=fold, opacity=0.8)
         ly = top + (wy - top) * 0.42
         if o["logo"] == "star":
             d.shape(svg.poly(star_points(cx, ly, 30 + b["muscle"] * 6, 13 + b["muscle"] * 3)), WHITE, width=5)
@@ -127,9 +141,6 @@ def draw_torso(b, o):
             bw = 58 + b["muscle"] * 8
             d.rrect(cx - bw, ly - 38, bw * 2, 76, 10, WHITE, width=5)
             d.text(cx, ly + 22, "Z", 62, fill=RED)
-        if b["muscle"] and not o["sleeve"]:
-            d.line([(cx - 30, wy - 64), (cx - 4, wy - 58)], width=4, stroke="#c8404c", opacity=0.6)
-            d.line([(cx + 4, wy - 58), (cx + 30, wy - 64)], width=4, stroke="#c8404c", opacity=0.6)
         d.line([(cx - ch + 30, top + 60), (cx - ch + 40, mid)], width=10, stroke=WHITE, opacity=0.35)
     return draw
 
