@@ -1,7 +1,7 @@
 // A radial progress ring: the picture of a sprite revealed clockwise from twelve
 // o'clock, as a fan of triangles from the picture's centre. 0 % shows nothing,
 // 100 % the whole picture. The progress takes the sprite's picture, texture
-// rectangle, flips, scale, colour and opacity when made; its own scale, colour and
+// rectangle, scale, colour and opacity when made; its own scale, colour and
 // opacity rule after that (the sprite itself is never drawn).
 #pragma once
 

@@ -189,6 +189,29 @@ TEST_F(RenderNodes, ClippingNodeCutsChildrenToARotatedStencilAndDrawsNoStencil) 
     clip->setInverted(true);
     list = visit(root);
     EXPECT_NEAR(area(list), 100 * 100 - 100 + 1, 1e-1f);  // the fill with a diamond-shaped hole
+
+    // A mask squashed to nothing (an empty gauge) hides the children entirely.
+    clip->setInverted(false);
+    mask->setScaleY(0);
+    list = visit(root);
+    EXPECT_NEAR(area(list), 1, 1e-3f);
+}
+
+TEST_F(RenderNodes, OutlineWithRepeatedPointsIsOneConvexPiece) {
+    // A rounded outline of radius 0: every corner's curve points coincide.
+    std::vector<Vec2> outline;
+    const Vec2 corners[4] = {{0, 0}, {30, 0}, {30, 20}, {0, 20}};
+    for (Vec2 c : corners)
+        for (int i = 0; i < 8; ++i) outline.push_back(c);
+    outline.push_back(corners[0]);
+    auto* stencil = DrawNode::create();
+    stencil->drawPolygon(outline.data(), static_cast<int>(outline.size()), Color4F(1, 1, 1, 1), 0, Color4F(1, 1, 1, 1));
+    auto* clip = ClippingNode::create(stencil);
+    auto region = clip->stencilRegion(Affine::identity());
+    ASSERT_EQ(region.size(), 1u);
+    EXPECT_EQ(region[0].size(), 4u);
+    clip->addChild(Sprite::createPlain({100, 100}));
+    EXPECT_NEAR(area(visit(clip)), 600, 1e-2f);
 }
 
 TEST_F(RenderNodes, ConcaveStencilAndNestedClips) {
