@@ -243,16 +243,23 @@ def shop():
 def _pachinko_machine(d, x, y, w, h, seed, hue):
     rnd = random.Random(seed)
     d.rrect(x, y, w, h, 14, d.linear([(0, hue[0]), (1, hue[1])]), width=3)
+    d.fill(blob_circle(x + w / 2, y + 4, 30, 0, 1, 10), hue[0], opacity=0.5)
+    d.ellipse(x + w / 2, y + 2, 16, 10, LEMON, width=2.5)
     d.rrect(x + 10, y + 12, w - 20, 26, 8, LEMON, width=2.5)
     d.text(x + w / 2, y + 32, rnd.choice(["777", "JAN", "BIG", "★"]), 20, fill=RED)
     gx, gy, gr = x + w / 2, y + h * 0.45, w * 0.38
     d.circle(gx, gy, gr, "#f0f8ff", width=3)
     d.circle(gx, gy, gr * 0.34, d.linear([(0, "#ffb3c4"), (1, ROSE)]), width=2.5)
     d.text(gx, gy + 8, "7", gr * 0.5, fill=WHITE, stroke=INK, stroke_w=3)
-    for i in range(18):
+    for row in range(-3, 4):  # rows of nails
+        for col in range(-3, 4):
+            nx, ny = gx + col * gr * 0.24 + (gr * 0.12 if row % 2 else 0), gy + row * gr * 0.24
+            if (nx - gx) ** 2 + (ny - gy) ** 2 < (gr * 0.86) ** 2 and (nx - gx) ** 2 + (ny - gy) ** 2 > (gr * 0.42) ** 2:
+                d.fill(blob_circle(nx, ny, 1.8, 0, 1, 6), INK_SOFT)
+    for i in range(4):  # silver balls on their way down
         a = rnd.uniform(0, 2 * math.pi)
-        rr = rnd.uniform(gr * 0.45, gr * 0.88)
-        d.circle(gx + math.cos(a) * rr, gy + math.sin(a) * rr, 3.2, "#c8ccd8", width=1.5)
+        rr = rnd.uniform(gr * 0.5, gr * 0.8)
+        d.circle(gx + math.cos(a) * rr, gy + math.sin(a) * rr, 4.2, "#f4f6ff", width=1.5)
     d.shine(gx - gr * 0.45, gy - gr * 0.5, gr * 0.25, gr * 0.12, 0.8)
     d.rrect(x + 12, y + h - 64, w - 24, 40, 12, "#e0e4f0", width=3)     # ball tray
     for i in range(5):
@@ -267,6 +274,7 @@ def pachiya():
     for i in range(14):  # ceiling lights
         d.circle(24 + i * 46, 30, 10, LEMON, width=2.5)
         d.fill(blob_circle(24 + i * 46, 30, 22, 0, 1, 10), LEMON, opacity=0.25)
+    d.fill(svg.rrect_path(80, 60, 480, 150, 36), "#ff6fb0", opacity=0.8, extra=f'filter="{d.blur(14)}"')
     d.rrect(90, 70, 460, 130, 30, "#2a1a4a", width=5, stroke=GOLD)
     d.text(320, 152, "パーラーJANJAN", 58, fill="#ffef7a", stroke="#ff4a8a", stroke_w=8)
     d.text(320, 190, "PARLOR JANJAN", 22, fill=PINK)
@@ -307,6 +315,7 @@ def kaizou():
     # spotlight from above
     d.fill("M250,0 L390,0 L560,900 L80,900Z", "#fff6c0", opacity=0.14)
     # sign
+    d.fill(svg.rrect_path(160, 50, 320, 140, 24), "#ff6fb0", opacity=0.7, extra=f'filter="{d.blur(12)}"')
     d.rrect(170, 60, 300, 120, 18, "#2a2038", width=5, stroke="#ff6fb0")
     d.text(320, 150, "改造", 80, fill="#ff9fd0", stroke="#7a2a5a", stroke_w=6)
     d.text(320, 206, "〜改造の隠れジム〜", 26, fill=LEMON)
@@ -315,8 +324,13 @@ def kaizou():
     d.rrect(56, 340, 138, 390, 66, "#e8fcff", width=3, opacity=0.7)
     d.shine(80, 420, 14, 60, 0.6, rot=0)
     d.rrect(20, 760, 210, 50, 14, GREY_DEEP, width=4)
+    glow = d.blur(6)
     for y in (360, 460, 560):
-        d.line([(220, y), (270, y + 30), (250, y + 90)], width=10, stroke="#7fffb0", opacity=0.85)
+        d.path(svg.smooth_open([(220, y), (270, y + 30), (250, y + 90)]), stroke="#7fffb0", width=22, opacity=0.5,
+               extra=f'filter="{glow}"')
+        d.line([(220, y), (270, y + 30), (250, y + 90)], width=10, stroke="#b8ffd0", opacity=0.95)
+    for bx, by, br in ((92, 640, 10), (150, 560, 7), (112, 480, 12), (160, 690, 6), (84, 400, 8), (140, 380, 5)):
+        d.circle(bx, by, br, "#ffffff", width=2, stroke="#7ac8e0", opacity=0.8)
     for i in range(5):
         d.circle(60 + i * 32, 785, 8, [RED, GOLD, GREEN, SKY, PINK][i], width=2.5)
     # muscle posters
