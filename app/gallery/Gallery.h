@@ -1,5 +1,7 @@
-// The engine gallery: one screen showing every kind of node the engine draws, for
-// looking at the renderer without the game (the program's --gallery flag).
+// The engine gallery: the living documentation of the engine, a few pages that
+// show every kind of node it draws (the program's --gallery flag). It uses the
+// engine alone, never the game. Pages are switched by the "< Prev" and "Next >"
+// items at the bottom corners; ZWOOP_GALLERY_PAGE=N starts at page N (1-based).
 #pragma once
 
 namespace zw {

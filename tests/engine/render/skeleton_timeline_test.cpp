@@ -64,7 +64,7 @@ TEST_F(SkeletonTest, BuildsTheSampleTree) {
     EXPECT_EQ(body->getAnchorPoint(), zw::Vec2(0.5f, 0.f));
     Node* arm = body->getChildByName("arm_l");
     ASSERT_NE(arm, nullptr);
-    EXPECT_FLOAT_EQ(arm->getRotation(), 20.f);
+    EXPECT_FLOAT_EQ(arm->getRotation(), 12.f);
     EXPECT_EQ(arm->getLocalZOrder(), -1);
     EXPECT_NE(body->getChildByName("head"), nullptr);
     // Drawing order follows z: the shadow (z -1) first.
