@@ -42,7 +42,8 @@ public:
     void addRect(const Rect& worldRect, const Color4B& color);
 
     // `polygon` is convex, in world space, either winding. Inverted clips keep
-    // what lies outside the polygon. Fewer than three distinct points make an empty
+    // what lies outside the polygon: each triangle is split into the convex parts
+    // beyond each edge in turn, so the kept parts never overlap. Fewer than three distinct points make an empty
     // region (nothing drawn, or everything when inverted).
     void pushClip(const std::vector<Vec2>& polygon, bool inverted = false);
     // A region made of several convex pieces that do not overlap (a concave stencil
