@@ -31,7 +31,7 @@ class Part:
 # Canvas units. Body types: 0 soft and round, 1 athletic, 2 muscular, 3 gorilla.
 
 BODIES = {
-    0: dict(head=(300, 240), neck=356, sh_y=396, sh_x=92, chest=118, belly=146, waist_y=604, waist=124,
+    0: dict(head=(300, 240), neck=356, sh_y=396, sh_x=94, chest=122, belly=162, waist_y=604, waist=132,
             hip=128, shorts=(580, 692), leg_top=652, leg_x=54, legw=(96, 70), ankle=838,
             arm=[(0, 0), (26, 76), (50, 150), (62, 188)], armw=[66, 64, 58, 56], hand=31, muscle=0),
     1: dict(head=(300, 206), neck=322, sh_y=362, sh_x=92, chest=100, belly=80, waist_y=560, waist=74,

@@ -164,14 +164,24 @@ def check_font(res, stem, texts):
 
 
 def check_nine_slice(res, name):
-    """The middle 80 % is stretched both ways, so it must be one flat colour."""
+    """The middle 80 % is stretched both ways, so it must be one flat colour; the edge
+    strips are stretched along their length, so each of their lines must be flat."""
     img = rgba(os.path.join(res, name))
     w, h, _ = img
+    x0, x1, y0, y1 = int(w * 0.1) + 1, int(w * 0.9) - 1, int(h * 0.1) + 1, int(h * 0.9) - 1
     ref = px(img, w // 2, h // 2)
-    for y in range(int(h * 0.1) + 1, int(h * 0.9) - 1):
-        for x in range(int(w * 0.1) + 1, int(w * 0.9) - 1):
+    for y in range(y0, y1):
+        for x in range(x0, x1):
             if px(img, x, y) != ref:
                 fail(f"{name}: stretched middle is not flat at ({x}, {y})")
+    for y in list(range(0, y0)) + list(range(y1, h)):
+        row = {px(img, x, y) for x in range(x0, x1)}
+        if len(row) > 1:
+            fail(f"{name}: top or bottom edge changes along row {y}")
+    for x in list(range(0, x0)) + list(range(x1, w)):
+        col = {px(img, x, y) for y in range(y0, y1)}
+        if len(col) > 1:
+            fail(f"{name}: left or right edge changes along column {x}")
 
 
 def check_stage(res):

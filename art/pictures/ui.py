@@ -25,17 +25,17 @@ def type_back():
 def alert_back():
     """Nine-slice frame: corners and edges live in the outer 10 %, the centre is flat."""
     d = Doc(180, 180, stroke=4)
-    d.rrect(2.5, 2.5, 175, 175, 16, PINK, width=4)
-    d.rrect(10, 10, 160, 160, 9, PAPER, width=2.5)
+    d.rrect(2.5, 2.5, 175, 175, 14, PINK, width=4)
+    d.rrect(10, 10, 160, 160, 6, PAPER, width=2.5)
     return d
 
 
-@picture("label_back.png", 120, 120)
+@picture("label_back.png", 160, 160)
 def label_back():
     """Nine-slice read-out box for the white height numbers over the sky."""
-    d = Doc(120, 120, stroke=4)
-    d.rrect(2.5, 2.5, 115, 115, 12, "#5b4a8a", width=4, stroke=WHITE)
-    d.rrect(8, 8, 104, 104, 7, "#4a3c78", width=0, stroke=None)
+    d = Doc(160, 160, stroke=4)
+    d.rrect(2.5, 2.5, 155, 155, 12, "#5b4a8a", width=4, stroke=WHITE)
+    d.rrect(9, 9, 142, 142, 5, "#4a3c78", width=0, stroke=None)
     return d
 
 
