@@ -26,7 +26,9 @@ def alert_back():
     """Nine-slice frame: corners and edges live in the outer 10 %, the centre is flat."""
     d = Doc(180, 180, stroke=4)
     d.rrect(2.5, 2.5, 175, 175, 14, PINK, width=4)
-    d.rrect(10, 10, 160, 160, 6, PAPER, width=2.5)
+    d.rrect(13, 13, 154, 154, 3, PAPER, width=2.5)
+    for x, y in ((9.5, 9.5), (170.5, 9.5), (9.5, 170.5), (170.5, 170.5)):  # studs in the fixed corners
+        d.circle(x, y, 3.6, WHITE, width=1.8)
     return d
 
 
