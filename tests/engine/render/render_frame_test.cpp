@@ -120,6 +120,50 @@ TEST_F(Frames, GoldenSceneMatchesPixelForPixel) {
     }
 }
 
+TEST_F(Frames, MirroredAndTurnedSpritesShowTheRightWayRound) {
+    // 8x8 picture of four 4x4 squares: red, blue over green, white; drawn 20x20
+    // around (32, 24). Samples are taken in the middle of each square, where the
+    // smoothing of a stretched picture has nothing to mix in.
+    const uint32_t R = 0xFF0000, B = 0x0000FF, G = 0x00FF00, W = 0xFFFFFF;
+    std::vector<uint8_t> px;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            uint32_t c = y < 4 ? (x < 4 ? R : B) : (x < 4 ? G : W);
+            px.insert(px.end(), {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), 255});
+        }
+    Texture* tex = TextureCache::instance().addRGBA(px.data(), 8, 8, "quads");
+    struct Case {
+        const char* name;
+        float sx, sy, degrees;
+        bool flipX;
+        uint32_t topLeft, topRight, bottomLeft, bottomRight;
+    } cases[] = {
+        {"plain", 2.5f, 2.5f, 0, false, R, B, G, W},
+        {"mirrored by scale", -2.5f, 2.5f, 0, false, B, R, W, G},
+        {"flipped", 2.5f, 2.5f, 0, true, B, R, W, G},
+        {"upside down by scale", 2.5f, -2.5f, 0, false, G, W, R, B},
+        {"mirrored twice", -2.5f, 2.5f, 0, true, R, B, G, W},
+        {"half turn", 2.5f, 2.5f, 180, false, W, G, B, R},
+        {"quarter turn", 2.5f, 2.5f, 90, false, G, R, W, B},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Director::instance().reset();
+        Scene* scene = runScene();
+        Sprite* s = Sprite::createWithTexture(tex);
+        s->setScale(c.sx, c.sy);
+        s->setRotation(c.degrees);
+        s->setFlippedX(c.flipX);
+        s->setPosition(32, 24);
+        scene->addChild(s);
+        draw();
+        EXPECT_EQ(pixel(27, 29), c.topLeft);
+        EXPECT_EQ(pixel(37, 29), c.topRight);
+        EXPECT_EQ(pixel(27, 19), c.bottomLeft);
+        EXPECT_EQ(pixel(37, 19), c.bottomRight);
+    }
+}
+
 TEST_F(Frames, ScreenshotIsWrittenAfterTheFrameAndReportedNextFrame) {
     Scene* scene = runScene();
     scene->addChild(layer({255, 0, 0, 255}, 0, 32));

@@ -29,6 +29,7 @@ struct ShotRequest {
 struct Backend {
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* surface = nullptr;  // headless target, else nullptr
+    bool software = false;
     DrawList list;
     std::vector<SDL_Vertex> verts;
     std::vector<int> indices;
@@ -59,14 +60,20 @@ void drawGeometry(Backend& be, const DrawList& list, const DrawBatch& b, SDL_Tex
         be.verts[i] = {{s.pos.x, height - s.pos.y}, toSdl(s.color), {s.uv.x, s.uv.y}};
     }
     const auto& idx = list.indices();
-    be.indices.resize(b.indexCount);
-    for (uint32_t i = 0; i < b.indexCount; ++i) be.indices[i] = static_cast<int>(idx[b.firstIndex + i] - b.firstVertex);
+    be.indices.clear();
+    for (uint32_t i = 0; i < b.indexCount; ++i) {
+        // SDL's software renderer turns pairs of triangles that form an upright
+        // rectangle into a plain copy, and gets quarter-turned pictures transposed
+        // there; a zero-area triangle between each pair keeps them triangles.
+        if (be.software && i > 0 && i % 3 == 0) be.indices.insert(be.indices.end(), 3, be.indices.back());
+        be.indices.push_back(static_cast<int>(idx[b.firstIndex + i] - b.firstVertex));
+    }
     if (t) {
         SDL_SetTextureColorMod(t, 255, 255, 255);
         SDL_SetTextureAlphaMod(t, 255);
     }
     SDL_RenderGeometry(be.renderer, t, be.verts.data(), static_cast<int>(b.vertexCount), be.indices.data(),
-                       static_cast<int>(b.indexCount));
+                       static_cast<int>(be.indices.size()));
 }
 
 // Returns false when the quad is better left to the triangle path (a source
@@ -244,6 +251,8 @@ void attachRenderer(SDL_Renderer* renderer, SDL_Surface* surface) {
     if (!renderer) finishShots(be, false);
     be.renderer = renderer;
     be.surface = renderer ? surface : nullptr;
+    SDL_RendererInfo info;
+    be.software = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 SDL_Renderer* currentRenderer() { return backend().renderer; }
