@@ -3,8 +3,10 @@
 // the quads of sprites and layers, the polygons of draw nodes, and so on through
 // its visible descendants, placed relative to this node. Clipping happens on the
 // CPU, so it works on every renderer; nested clipping nodes intersect.
-// The alpha threshold is kept for callers, but the shape is the stencil's geometry:
-// a textured stencil clips to its whole rectangle whatever its pixels' alpha.
+// The shape is the stencil's geometry: a textured stencil clips to its whole
+// rectangle whatever its pixels' alpha. With an alpha threshold below 1, parts
+// whose own colour alpha is at or under threshold x 255 do not count (threshold 0:
+// only fully transparent parts are left out); at 1 (the default) everything counts.
 #pragma once
 
 #include <vector>

@@ -92,11 +92,16 @@ std::vector<std::vector<Vec2>> ClippingNode::stencilRegion(const Affine& nodeToW
     const auto& v = shape.vertices();
     const auto& idx = shape.indices();
 
+    // Below 1 the threshold drops stencil parts whose colour is that transparent.
+    const bool alphaTest = alphaThreshold_ < 1.f;
+    const float cutoff = std::clamp(alphaThreshold_, 0.f, 1.f) * 255.f;
     std::vector<Vec2> all;
     float sum = 0.f;
     std::vector<std::vector<Vec2>> triangles;
     for (const DrawBatch& b : shape.batches()) {
         for (uint32_t i = b.firstIndex; i + 2 < b.firstIndex + b.indexCount; i += 3) {
+            if (alphaTest && std::max({v[idx[i]].color.a, v[idx[i + 1]].color.a, v[idx[i + 2]].color.a}) <= cutoff)
+                continue;
             Vec2 p0 = v[idx[i]].pos, p1 = v[idx[i + 1]].pos, p2 = v[idx[i + 2]].pos;
             float a = triangleArea(p0, p1, p2);
             if (!(a > 1e-6f)) continue;

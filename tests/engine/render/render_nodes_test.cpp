@@ -190,8 +190,16 @@ TEST_F(RenderNodes, ClippingNodeCutsChildrenToARotatedStencilAndDrawsNoStencil) 
     list = visit(root);
     EXPECT_NEAR(area(list), 100 * 100 - 100 + 1, 1e-1f);  // the fill with a diamond-shaped hole
 
-    // A mask squashed to nothing (an empty gauge) hides the children entirely.
+    // Below threshold 1 a stencil part as transparent as the threshold counts for nothing.
     clip->setInverted(false);
+    mask->setOpacity(0);
+    EXPECT_NEAR(area(visit(root)), 100 + 1, 1e-2f);
+    clip->setAlphaThreshold(0);
+    EXPECT_NEAR(area(visit(root)), 1, 1e-3f);
+    mask->setOpacity(255);
+    EXPECT_NEAR(area(visit(root)), 100 + 1, 1e-2f);
+
+    // A mask squashed to nothing (an empty gauge) hides the children entirely.
     mask->setScaleY(0);
     list = visit(root);
     EXPECT_NEAR(area(list), 1, 1e-3f);
