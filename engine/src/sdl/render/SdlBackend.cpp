@@ -105,7 +105,10 @@ bool drawAlignedQuad(Backend& be, const DrawList& list, const DrawBatch& b, Text
     if ((q[3].pos.y - q[0].pos.y) * (vT - vB) > 0.f) flip |= SDL_FLIP_VERTICAL;
     SDL_SetTextureColorMod(t, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t, c.a);
-    SDL_RenderCopyExF(be.renderer, t, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    if (flip == SDL_FLIP_NONE)
+        SDL_RenderCopyF(be.renderer, t, &src, &dst);  // the software renderer's quickest path
+    else
+        SDL_RenderCopyExF(be.renderer, t, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
     return true;
 }
 
@@ -263,7 +266,9 @@ void drawFrame() {
         finishShots(be, false);
         return;
     }
-    if (!Director::instance().isPaused()) renderFrame(be);
+    // Paused, the scene stands still, but the host overlay may still be moving.
+    const Director& director = Director::instance();
+    if (!director.isPaused() || director.getOverlay()) renderFrame(be);
     finishShots(be, true);
 }
 
