@@ -3,7 +3,8 @@
 // the work handed over from the host, the timers and per-frame updates, the
 // actions, pending scene changes and the fade, and finally drains the release pool.
 // While paused only host work and the release pool run: updates, actions and
-// drawing stop (the last frame stays on screen).
+// drawing stop (the last frame stays on screen), except for the host overlay's
+// own nodes (see setOverlay).
 #pragma once
 
 #include <functional>
@@ -15,6 +16,7 @@
 namespace zw {
 
 class DrawList;
+class Node;
 class Scene;
 class EventDispatcher;
 
@@ -69,9 +71,21 @@ public:
     void runOnNextFrame(std::function<void()> fn);
 
     // Builds this frame's triangles: the running scene, or during a fade the
-    // scene being shown plus the colour veil. Touch dispatch uses the draw order
+    // scene being shown plus the colour veil, then the host overlay. Touch dispatch uses the draw order
     // this assigns. (Lives with the renderer, in the render library.)
     void visitFrame(DrawList& list);
+
+    // ---- the host overlay -------------------------------------------------
+    // One node for the host's own screens (advertisements, the banner), set by the
+    // host layer, never by the game. It is drawn after the running scene and the
+    // fade veil; it lives across scene changes; its touch listeners are visited
+    // before the scene's, and fades do not hold its touches back; its actions and
+    // timers keep running while the director is paused (and the frame is still
+    // drawn then, the scene as it stopped). The director retains it and it enters
+    // at once; replacing it or nullptr makes the old one exit, cleans it up and
+    // releases it. A node that has a parent is refused. reset() removes it too.
+    void setOverlay(Node* overlay);
+    Node* getOverlay() const;
 
     // Fade state for renderers and tests.
     struct FadeInfo {

@@ -3,8 +3,8 @@
 // front-most first (the node's place in the drawing order, then priority); a
 // listener whose began-handler returns true claims the touch: moves and the end go
 // only to it, and with swallowing on nobody below sees the touch at all.
-// Listeners of nodes that are not in the running scene, or are paused, receive
-// nothing.
+// Listeners of nodes that are not in the running scene (or the director's host
+// overlay, which comes first), or are paused, receive nothing.
 #pragma once
 
 #include <functional>

@@ -27,7 +27,9 @@ public:
     Action* getByTag(const Node* target, int tag) const;
     std::size_t countFor(const Node* target) const;
 
-    void update(float dt);
+    // With `onlyUnder`, only the actions of that node and its subtree advance (the
+    // host overlay of a paused game).
+    void update(float dt, const Node* onlyUnder = nullptr);
     void clear();
 
 private:

@@ -51,6 +51,7 @@ struct Director::Impl {
     EventDispatcher* dispatcher = nullptr;  // never destroyed, like the director
     std::mutex hostMutex;
     std::vector<std::function<void()>> hostWork;
+    RefPtr<Node> overlay;
 
     Scene* top() const { return stack.empty() ? nullptr : stack.back().get(); }
     void enter(Scene* s);
@@ -60,6 +61,7 @@ struct Director::Impl {
     void advanceFade(double dt);
     void applySceneChanges(float dt);
     void runHostWork();
+    void dropOverlay();
 };
 
 Director& Director::instance() {
@@ -252,11 +254,41 @@ void Director::stepFrame(float dt) {
         Scheduler::instance().update(dt);
         ActionManager::instance().update(dt);
         impl_->applySceneChanges(dt);
+    } else if (impl_->overlay) {
+        // A paused game still lets the host's screens count down and animate.
+        RefPtr<Node> overlay = impl_->overlay;
+        Scheduler::instance().update(dt, overlay.get());
+        ActionManager::instance().update(dt, overlay.get());
     }
     ReleasePool::instance().drain();
     ++frames_;
     totalTime_ += dt;
 }
+
+// ---- the host overlay -----------------------------------------------------------
+
+void Director::Impl::dropOverlay() {
+    RefPtr<Node> old;
+    old.swap(overlay);
+    if (!old) return;
+    if (old->isRunning()) old->onExit();
+    old->cleanup();
+}
+
+void Director::setOverlay(Node* node) {
+    if (node == impl_->overlay.get()) return;
+    if (node && node->getParent()) {
+        log("Director::setOverlay: the node has a parent; refused");
+        return;
+    }
+    impl_->dropOverlay();
+    if (!node) return;
+    impl_->overlay = node;
+    node->onEnter();
+    if (impl_->overlay.get() == node) detail::deliverEnterFinished(node);
+}
+
+Node* Director::getOverlay() const { return impl_->overlay.get(); }
 
 void Director::pause() { paused_ = true; }
 void Director::resume() { paused_ = false; }
@@ -276,6 +308,7 @@ void Director::reset() {
         im.stack.pop_back();
         im.leave(s.get(), true);
     }
+    im.dropOverlay();
     gFinishedScene = nullptr;
     {
         std::lock_guard<std::mutex> lock(im.hostMutex);

@@ -1,5 +1,5 @@
-// Single-touch dispatch in front-to-back order of the running scene, and custom
-// events by name. Handlers may add or remove listeners (their own included) and
+// Single-touch dispatch in front-to-back order of the running scene with the
+// host overlay in front of it, and custom events by name. Handlers may add or remove listeners (their own included) and
 // remove or destroy nodes while a touch or an event is being delivered.
 #include <algorithm>
 #include <memory>
@@ -73,6 +73,20 @@ void walkDrawingOrder(const Node* n, std::unordered_map<const Node*, unsigned>& 
 
 bool inputBlocked() { return Director::instance().isInTransition(); }
 
+// The host overlay takes touches even while a scene change holds the scene's back.
+bool onOverlay(const Node* node) {
+    const Node* overlay = Director::instance().getOverlay();
+    if (!overlay) return false;
+    for (const Node* n = node; n; n = n->getParent())
+        if (n == overlay) return true;
+    return false;
+}
+
+bool anyOnOverlay(const std::vector<RefPtr<TouchListener>>& listeners) {
+    return std::any_of(listeners.begin(), listeners.end(),
+                       [](const RefPtr<TouchListener>& l) { return onOverlay(l->getOwner()); });
+}
+
 }  // namespace
 
 EventDispatcher::EventDispatcher() : impl_(new Impl()) {}
@@ -120,7 +134,9 @@ void EventDispatcher::removeTouchListenersFor(Node* owner) {
 // ---- touches ------------------------------------------------------------------------
 
 void EventDispatcher::touchBegan(const Vec2& p) {
-    if (inputBlocked()) return;
+    Node* overlay = Director::instance().getOverlay();
+    const bool sceneBlocked = inputBlocked();
+    if (sceneBlocked && !overlay) return;
     if (impl_->active) touchCancelled();  // one pointer: a new press ends the old one
     Impl& im = *impl_;
     im.active = true;
@@ -128,11 +144,12 @@ void EventDispatcher::touchBegan(const Vec2& p) {
     im.touch.location = im.touch.previousLocation = im.touch.startLocation = p;
     im.claimers.clear();
 
-    Scene* scene = Director::instance().getRunningScene();
-    if (!scene) return;
+    Scene* scene = sceneBlocked ? nullptr : Director::instance().getRunningScene();
+    if (!scene && !overlay) return;
     std::unordered_map<const Node*, unsigned> order;
     unsigned counter = 0;
-    walkDrawingOrder(scene, order, counter);
+    if (scene) walkDrawingOrder(scene, order, counter);
+    if (overlay) walkDrawingOrder(overlay, order, counter);  // drawn last, so in front
 
     struct Candidate {
         RefPtr<TouchListener> listener;
@@ -159,20 +176,28 @@ void EventDispatcher::touchBegan(const Vec2& p) {
     }
 }
 
+// While a scene change holds input back, only the overlay's claimers hear moves.
 void EventDispatcher::touchMoved(const Vec2& p) {
-    if (!impl_->active || inputBlocked()) return;
+    if (!impl_->active) return;
+    const bool sceneBlocked = inputBlocked();
+    if (sceneBlocked && !anyOnOverlay(impl_->claimers)) return;
     impl_->touch.previousLocation = impl_->touch.location;
     impl_->touch.location = p;
     const Touch t = impl_->touch;
     const auto claimers = impl_->claimers;  // handlers may remove listeners
     for (const auto& c : claimers) {
         TouchListener* l = c.get();
+        if (sceneBlocked && !onOverlay(l->owner_)) continue;
         if (l->owner_ && l->enabled_ && canReceive(l->owner_) && l->onTouchMoved) l->onTouchMoved(t);
     }
 }
 
+// While a scene change holds input back, a touch the overlay claimed still ends
+// there; the scene's claimers of that touch are cancelled instead.
 void EventDispatcher::touchEnded(const Vec2& p) {
-    if (!impl_->active || inputBlocked()) return;
+    if (!impl_->active) return;
+    const bool sceneBlocked = inputBlocked();
+    if (sceneBlocked && !anyOnOverlay(impl_->claimers)) return;
     impl_->touch.previousLocation = impl_->touch.location;
     impl_->touch.location = p;
     impl_->active = false;
@@ -181,7 +206,12 @@ void EventDispatcher::touchEnded(const Vec2& p) {
     claimers.swap(impl_->claimers);
     for (const auto& c : claimers) {
         TouchListener* l = c.get();
-        if (l->owner_ && l->enabled_ && canReceive(l->owner_) && l->onTouchEnded) l->onTouchEnded(t);
+        if (!l->owner_ || !l->enabled_ || !canReceive(l->owner_)) continue;
+        if (sceneBlocked && !onOverlay(l->owner_)) {
+            if (l->onTouchCancelled) l->onTouchCancelled(t);
+        } else if (l->onTouchEnded) {
+            l->onTouchEnded(t);
+        }
     }
 }
 

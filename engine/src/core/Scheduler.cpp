@@ -32,6 +32,15 @@ Scheduler& Scheduler::instance() {
 
 bool Scheduler::canRun(const Node* node) { return node->isRunning() && !node->isPaused(); }
 
+namespace {
+bool inSubtree(const Node* node, const Node* root) {
+    if (!root) return true;
+    for (const Node* n = node; n; n = n->getParent())
+        if (n == root) return true;
+    return false;
+}
+}  // namespace
+
 void Scheduler::scheduleUpdate(Node* node) {
     if (!node || isUpdateScheduled(node)) return;
     updates_.push_back({node, false});
@@ -82,29 +91,29 @@ void Scheduler::unscheduleAll(Node* node) {
     compact();
 }
 
-void Scheduler::update(float dt) {
+void Scheduler::update(float dt, const Node* onlyUnder) {
     iterating_ = true;
-    runUpdates(dt);
-    runTimers(dt);
+    runUpdates(dt, onlyUnder);
+    runTimers(dt, onlyUnder);
     iterating_ = false;
     compact();
 }
 
 // Entries added while running wait for the next frame; removed ones are only
 // flagged until the pass ends, so callbacks may unschedule or destroy anything.
-void Scheduler::runUpdates(float dt) {
+void Scheduler::runUpdates(float dt, const Node* onlyUnder) {
     const std::size_t n = updates_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (updates_[i].removed || !canRun(updates_[i].node)) continue;
+        if (updates_[i].removed || !canRun(updates_[i].node) || !inSubtree(updates_[i].node, onlyUnder)) continue;
         updates_[i].node->update(dt);
     }
 }
 
-void Scheduler::runTimers(float dt) {
+void Scheduler::runTimers(float dt, const Node* onlyUnder) {
     const std::size_t n = timers_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Timer* t = timers_[i].get();  // stays valid: removal is deferred
-        if (!t->removed && canRun(t->node)) runTimer(*t, dt);
+        if (!t->removed && canRun(t->node) && inSubtree(t->node, onlyUnder)) runTimer(*t, dt);
     }
 }
 

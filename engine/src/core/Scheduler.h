@@ -32,8 +32,9 @@ public:
     // Timers and the per-frame update of `node`.
     void unscheduleAll(Node* node);
 
-    // Runs the per-frame updates, then the timers, for `dt` seconds.
-    void update(float dt);
+    // Runs the per-frame updates, then the timers, for `dt` seconds; with `onlyUnder`
+    // only those of that node and its subtree (the host overlay of a paused game).
+    void update(float dt, const Node* onlyUnder = nullptr);
     // Drops everything (director reset).
     void clear();
     std::size_t timerCount() const;
@@ -45,8 +46,8 @@ private:
         bool removed;
     };
     Scheduler() = default;
-    void runUpdates(float dt);
-    void runTimers(float dt);
+    void runUpdates(float dt, const Node* onlyUnder);
+    void runTimers(float dt, const Node* onlyUnder);
     void runTimer(Timer& t, float dt);
     void compact();
     static bool canRun(const Node* node);
