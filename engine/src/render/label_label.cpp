@@ -181,7 +181,12 @@ void Label::placeLetters() {
     }
     const Font& font = *font_;
     text::GlyphMeasure measure;
-    measure.advance = [&font](char32_t c) { return font.faceFor(c).advance(c) * font.unit; };
+    // Control characters (a "\r" before "\n", say) take no room; a tab is a space.
+    measure.advance = [&font](char32_t c) {
+        if (c == U'\t') c = U' ';
+        if (c < 0x20 || c == 0x7F) return 0.f;
+        return font.faceFor(c).advance(c) * font.unit;
+    };
     measure.kerning = [&font](char32_t a, char32_t b) {
         const text::FontFace& fa = font.faceFor(a);
         return &fa == &font.faceFor(b) ? fa.kerning(a, b) * font.unit : 0.f;

@@ -118,6 +118,8 @@ TEST_F(LabelTest, WithoutABoxTheContentIsTheText) {
     EXPECT_FLOAT_EQ(two->getContentSize().width, one->getContentSize().width);
     EXPECT_FLOAT_EQ(two->getContentSize().height, 2 * one->getContentSize().height);
     EXPECT_FLOAT_EQ(one->getContentSize().height, one->getLineHeight());
+    // Texts written with "\r\n" line ends measure the same.
+    EXPECT_FLOAT_EQ(Label::create("Hello\r\nHello", kBody, 30)->getContentSize().width, one->getContentSize().width);
     Label* empty = Label::create("", kBody, 30);
     EXPECT_EQ(empty->getContentSize(), Size());
     EXPECT_EQ(empty->getStringLength(), 0);
