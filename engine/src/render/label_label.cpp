@@ -26,6 +26,8 @@ struct Label::Font {
     std::shared_ptr<text::FontFace> fallback;  // may be null
     float unit = 1.f;                          // design units per raster pixel
 
+    bool covers(char32_t cp) const { return primary->hasGlyph(cp) || (fallback && fallback->hasGlyph(cp)); }
+
     const text::FontFace& faceFor(char32_t cp) const {
         if (fallback && !primary->hasGlyph(cp) && fallback->hasGlyph(cp)) return *fallback;
         return *primary;
@@ -157,9 +159,11 @@ void Label::rebuildLetters() {
     letters_.assign(static_cast<std::size_t>(utf16Length_), RefPtr<Sprite>());
     ink_.assign(chars_.size(), Rect());
     if (font_) {
+        char32_t uncovered = 0;
         for (std::size_t i = 0; i < decoded.size(); ++i) {
             char32_t cp = decoded[i].cp;
             if (drawsNothing(cp)) continue;
+            if (!uncovered && !font_->covers(cp)) uncovered = cp;
             Texture* tex = font_->faceFor(cp).glyph(cp, ink_[i]);
             if (!tex) continue;  // a glyph without ink
             Sprite* letter = Sprite::createWithTexture(tex);
@@ -169,6 +173,9 @@ void Label::rebuildLetters() {
             letters_[decoded[i].utf16] = letter;
             addChild(letter);
         }
+        if (uncovered)
+            log("Label: neither '%s' nor the fallback font has U+%04X (and maybe others); it shows as a box",
+                fontFile_.c_str(), static_cast<unsigned>(uncovered));
     }
     placeLetters();
 }

@@ -57,6 +57,10 @@ TEST_F(LabelTest, GlyphsMissingFromTheFontComeFromTheFallback) {
         EXPECT_NE(label->getLetter(i)->getTexture()->getPath().find("fallback.ttc"), std::string::npos);
     }
     EXPECT_EQ(label->getLetter(0)->getTexture()->getPath().find("fallback.ttc"), std::string::npos);
+    EXPECT_FALSE(logs().contains("shows as a box"));
+    // Neither font has emoji: the label says so.
+    Label::create("a\U0001F600", kBody, 24);
+    EXPECT_TRUE(logs().contains("U+1F600"));
     // Fallback glyphs share the body font's baseline: their boxes overlap a's line.
     Rect a = letterBox(label->getLetter(0)), star = letterBox(label->getLetter(1));
     EXPECT_LT(star.getMinY(), a.getMaxY());
