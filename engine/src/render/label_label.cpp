@@ -23,15 +23,34 @@ bool drawsNothing(char32_t c) { return c < 0x20 || c == 0x7F || text::isBreaking
 
 struct Label::Font {
     std::shared_ptr<text::FontFace> primary;
-    std::shared_ptr<text::FontFace> fallback;  // may be null
-    float unit = 1.f;                          // design units per raster pixel
+    std::string fallbackPath;  // empty: no fallback
+    int pixels = 0;
+    float unit = 1.f;  // design units per raster pixel
 
-    bool covers(char32_t cp) const { return primary->hasGlyph(cp) || (fallback && fallback->hasGlyph(cp)); }
+    // The fallback face is opened the first time a glyph needs it.
+    const text::FontFace* fallback() const {
+        if (!fallbackOpened_) {
+            fallbackOpened_ = true;
+            if (!fallbackPath.empty()) fallback_ = text::openFontFace(fallbackPath, 0, pixels);
+        }
+        return fallback_.get();
+    }
+
+    bool covers(char32_t cp) const {
+        if (primary->hasGlyph(cp)) return true;
+        const text::FontFace* f = fallback();
+        return f && f->hasGlyph(cp);
+    }
 
     const text::FontFace& faceFor(char32_t cp) const {
-        if (fallback && !primary->hasGlyph(cp) && fallback->hasGlyph(cp)) return *fallback;
-        return *primary;
+        if (primary->hasGlyph(cp)) return *primary;
+        const text::FontFace* f = fallback();
+        return f && f->hasGlyph(cp) ? *f : *primary;
     }
+
+private:
+    mutable std::shared_ptr<text::FontFace> fallback_;
+    mutable bool fallbackOpened_ = false;
 };
 
 Label::Label() {
@@ -82,10 +101,10 @@ void Label::openFont() {
     if (!primary) return;
     auto font = std::make_shared<Font>();
     font->primary = primary;
+    font->pixels = pixels;
     font->unit = 1.f / scale;
     std::string fallback = FileUtils::instance().fullPathForFilename(kFallbackFont);
-    if (!fallback.empty() && (fallback != full || faceIndex_ != 0))
-        font->fallback = text::openFontFace(fallback, 0, pixels);
+    if (fallback != full || faceIndex_ != 0) font->fallbackPath = fallback;
     font_ = font;
 }
 
