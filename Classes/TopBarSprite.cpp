@@ -76,7 +76,7 @@ void TopBarSprite::createDayPanel() {
     const std::string day =
         zw::format(Common::localize("Day %d", "%d日目").c_str(), DataManager::sharedManager()->getDay());
     addPanelLabel(day, panel)->setName("dayLabel");
-    addIcon("sun.png", panel);
+    addIcon("sun.png", panel)->setName("sunIcon");
 }
 
 void TopBarSprite::createShareButton() {
@@ -108,7 +108,7 @@ void TopBarSprite::createMedalPanel() {
     panel->setName("medalPanel");
     medalLabel = addPanelLabel(medalText(), panel);
     medalLabel->setName("medalLabel");
-    addIcon("medal.png", panel);
+    addIcon("medal.png", panel)->setName("medalIcon");
 }
 
 void TopBarSprite::createEnergyPanel() {
@@ -117,6 +117,7 @@ void TopBarSprite::createEnergyPanel() {
     zw::Sprite* panel = addPanel(size, {bar.width * 0.5f, bar.height * 0.25f}, 10.f, 10);
     panel->setName("energyPanel");
     zw::Sprite* heart = addIcon("heart.png", panel);
+    heart->setName("heartIcon");
 
     const zw::Vec2 p = panel->getPosition();
     const float width = size.width - heart->getBoundingBox().size.width - 20.f;
