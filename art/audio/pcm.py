@@ -127,8 +127,9 @@ class CheckError(Exception):
 
 
 def check_sound(name, chans, loop):
-    """Fails when a finished sound is silent, clips, or (for a loop) jumps where
-    its end meets its start or goes quiet for long stretches. Returns a summary."""
+    """Fails when a finished sound is silent, clips, or (for a loop) starts or ends
+    loud, jumps where its end meets its start, or goes quiet for a whole second.
+    Returns a summary."""
     pk = peak(chans)
     level = rms(chans)
     if level < 10 ** (-50 / 20):
@@ -141,11 +142,15 @@ def check_sound(name, chans, loop):
         quiet = [i for i, v in enumerate(per_second) if v < -40]
         if quiet:
             raise CheckError(f"{name}: silent seconds inside the loop at {quiet}")
+        first, last = (max(abs(x[i]) for x in chans) for i in (0, -1))
+        if max(first, last) > 0.1:
+            raise CheckError(f"{name}: the loop starts or ends loud ({first:.3f}, {last:.3f}); "
+                             "let the last bar breathe before the loop point")
         join = max(abs(x[0] - x[-1]) for x in chans)
         ordinary = step_percentile(chans, 0.999)
         if join > ordinary:
             raise CheckError(f"{name}: the loop join jumps by {join:.4f} "
                              f"(99.9% of the steps inside are under {ordinary:.4f})")
-        info.update(join=join, ordinary=ordinary, first=max(abs(x[0]) for x in chans),
-                    last=max(abs(x[-1]) for x in chans), quietest=min(per_second))
+        info.update(join=join, ordinary=ordinary, first=first, last=last,
+                    quietest=min(per_second))
     return info

@@ -68,9 +68,13 @@ class Chord:
                 return (self.root + i) % 12
         return (self.root + {3: 4, 5: 7, 7: 10}[interval]) % 12
 
-    def voicing(self, center, drop_root=False):
-        """Chord tones packed into the octave from center - 6, low to high."""
+    def voicing(self, center, drop_root=False, root_position=False):
+        """Chord tones packed into the octave from center - 6, low to high; in root
+        position the root comes first and the other tones stack above it."""
         low = center - 6
+        if root_position:
+            root = low + (self.root - low) % 12
+            return sorted({root + i for i in self.intervals})
         pcs = self.pcs()
         if drop_root and len(pcs) > 3:
             pcs = pcs[1:]
@@ -216,16 +220,16 @@ class Song:
     def comp(self, part, bar0, chord_text, pattern, center=64, vel=70, gate=0.9, drop_root=False,
              then=None):
         """Chord part. Pattern symbols: x chord (X accented, o soft), digits 0-9 one
-        chord tone for arpeggios (0 = lowest of the voicing, counting upwards through
-        two octaves), '-' holds, '.' rests."""
+        chord tone for arpeggios (0 = the root near center - 6, counting upwards
+        through the chord's tones), '-' holds, '.' rests."""
         def emit(tick, length, sym, chord, _next):
-            notes = chord.voicing(center, drop_root)
             v = vel + {"X": 15, "o": -20}.get(sym, 0)
             if sym.isdigit():
+                notes = chord.voicing(center, root_position=True)
                 ladder = notes + [n + 12 for n in notes] + [n + 24 for n in notes]
                 self._note(part, tick, ladder[int(sym)], int(length * gate), vel)
             else:
-                for n in notes:
+                for n in chord.voicing(center, drop_root):
                     self._note(part, tick, n, int(length * gate), v)
         self._walk(pattern, bar0, chord_text, emit, then)
 
