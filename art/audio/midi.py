@@ -37,11 +37,6 @@ class Track:
     def control(self, tick, number, value):
         self.events.append((tick, 0, bytes([0xB0 | self.channel, number, max(0, min(127, value))])))
 
-    def pitch_bend(self, tick, value):
-        """value in -8192..8191 (0 = centre; the default range is two semitones)."""
-        v = max(0, min(16383, value + 8192))
-        self.events.append((tick, 0, bytes([0xE0 | self.channel, v & 0x7F, v >> 7])))
-
     def note(self, tick, pitch, length, velocity):
         if not 0 <= pitch <= 127 or length <= 0:
             raise ValueError(f"bad note {pitch} len {length}")

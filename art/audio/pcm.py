@@ -108,15 +108,6 @@ def rms_per_second(chans, rate=RATE):
     return out
 
 
-def max_step(chans, start=1, end=None):
-    """The largest change from one sample to the next."""
-    best = 0.0
-    for x in chans:
-        stop = len(x) if end is None else end
-        best = max(best, max(abs(x[i] - x[i - 1]) for i in range(start, stop)))
-    return best
-
-
 def step_percentile(chans, p):
     steps = sorted(abs(x[i] - x[i - 1]) for x in chans for i in range(1, len(x)))
     return steps[min(len(steps) - 1, int(p * len(steps)))]

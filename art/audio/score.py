@@ -86,15 +86,6 @@ class Chord:
         return sorted(notes)
 
 
-def nearest(pc, around, lo, hi):
-    """The note of pitch class pc closest to `around`, kept inside [lo, hi]."""
-    n = around + ((pc - around + 6) % 12) - 6
-    while n < lo:
-        n += 12
-    while n > hi:
-        n -= 12
-    return n
-
 
 class Song:
     def __init__(self, name, bpm, seed=1):
@@ -282,11 +273,6 @@ class Song:
                 track.control(max(0, t - 12), 64, 0)
                 track.control(t + 12, 64, 127)
         track.control((bar0 + b + 1) * self.bar - 12, 64, 0)
-
-    def hit(self, part, bar, beat, notes, length_beats, vel):
-        """One chord or note at a beat of a bar (beats count from 0)."""
-        for n in notes:
-            self._note(part, int((bar + beat / 4) * self.bar), n, int(length_beats * PPQ), vel)
 
     # -- output ------------------------------------------------------------------------------
     def loop_ticks(self):

@@ -1,15 +1,14 @@
 """The six looping music tracks. Each function returns a Song whose bars make one
 loop; the last bar always leads back into the first. General MIDI programs."""
-from score import (Song, KICK, SIDE, SNARE, CLAP, CHH, OHH, PHH, CRASH, RIDE, RBELL,
-                   TAMB, COWBELL, VIBRASLAP, HWOOD, LWOOD, MARACAS, CABASA, OTRI,
-                   LTOM, MTOM, HTOM, HBONGO, LBONGO)
+from score import (Song, KICK, SIDE, SNARE, CLAP, CHH, OHH, CRASH, RIDE, TAMB, COWBELL,
+                   VIBRASLAP, HWOOD, LWOOD, CABASA, OTRI, LTOM, MTOM, HTOM)
 
 # Programs used below.
-PIANO, EPIANO, HARPSICHORD, CELESTA, GLOCK, MUSICBOX, VIBES, MARIMBA, XYLO = 0, 4, 6, 8, 9, 10, 11, 12, 13
+PIANO, EPIANO, CELESTA, GLOCK, VIBES, MARIMBA, XYLO = 0, 4, 8, 9, 11, 12, 13
 NYLON, ACBASS, FINGERBASS, SLAPBASS = 24, 32, 33, 36
 STRINGS, SLOWSTRINGS, PIZZ, CHOIR, TIMPANI = 48, 49, 45, 52, 47
 TRUMPET, TUBA, HORN, BRASS = 56, 58, 60, 61
-BASSOON, CLARINET, FLUTE, WHISTLE = 70, 71, 73, 78
+BASSOON, FLUTE = 70, 73
 SQUARE = 80
 
 
