@@ -3,7 +3,9 @@
 #include <cctype>
 
 #include "host/HostRegistry.h"
+#include "host/RecordingHost.h"
 #include "zw/Device.h"
+#include "zw/Director.h"
 #include "zw/FileUtils.h"
 #include "zw/Log.h"
 
@@ -20,16 +22,16 @@ bool startsWithNoCase(const std::string& s, const std::string& prefix) {
     return true;
 }
 
-void logInterstitial(const char* method) {
-    zw::log("interstitial: %s was drawn (the desktop shows none)", method);
-}
-
 }  // namespace
 
 DesktopHost::DesktopHost(UrlOpener opener)
     : opener_(opener ? std::move(opener) : UrlOpener(zw::openUrlWithSystem)),
       leaderboard_(zw::FileUtils::instance().getWritablePath()),
-      shares_(zw::FileUtils::instance().getWritablePath()) {
+      shares_(zw::FileUtils::instance().getWritablePath()),
+      video_(overlay_, DesktopRewardVideo::modeFromEnvironment()),
+      interstitials_(overlay_, [this](const std::string& url) { openUrl(url); }),
+      houseAds_(overlay_),
+      banner_(overlay_, [this](const std::string& url) { openUrl(url); }) {
     leaderboard_.load();
     HostRegistry::instance().clear();
     registerActivity();
@@ -37,11 +39,19 @@ DesktopHost::DesktopHost(UrlOpener opener)
     registerRankingBridge();
 }
 
-DesktopHost::~DesktopHost() { HostRegistry::instance().clear(); }
+DesktopHost::~DesktopHost() {
+    if (!RecordingHost::reinstallNewest()) HostRegistry::instance().clear();
+}
 
+// Never destroyed, like the game's managers: its screens hold fonts and pictures
+// that must not outlive the engine's shutdown.
 DesktopHost& DesktopHost::install() {
-    static DesktopHost host;
-    return host;
+    static DesktopHost* host = [] {
+        auto* h = new DesktopHost();
+        zw::Director::instance().runOnNextFrame([h] { h->banner().show(); });
+        return h;
+    }();
+    return *host;
 }
 
 bool DesktopHost::isOpenableUrl(const std::string& url) {
@@ -73,8 +83,10 @@ bool DesktopHost::openUrl(const std::string& url) {
 void DesktopHost::registerActivity() {
     HostRegistry& reg = HostRegistry::instance();
     const HostClass a = HostClass::Activity;
-    reg.add(a, "launchAdmobInterstitial", "()V", [](const HostArgs&) { logInterstitial("launchAdmobInterstitial"); });
-    reg.add(a, "launchZucksInterstitial", "()V", [](const HostArgs&) { logInterstitial("launchZucksInterstitial"); });
+    reg.add(a, "launchAdmobInterstitial", "()V",
+            [this](const HostArgs&) { interstitials_.show(InterstitialNetwork::Admob); });
+    reg.add(a, "launchZucksInterstitial", "()V",
+            [this](const HostArgs&) { interstitials_.show(InterstitialNetwork::Zucks); });
     reg.add(a, "openUrl", kString, [this](const HostArgs& args) { openUrl(argString(args, 0)); });
     reg.add(a, "postTweet", kString, [this](const HostArgs& args) { shares_.save(argString(args, 0)); });
     reg.add(a, "postTweet", "(Ljava/lang/String;Ljava/lang/String;)V",
@@ -96,18 +108,15 @@ void DesktopHost::registerActivity() {
     });
 }
 
-// Placeholder: the desktop delivers no house ads yet; loading only logs.
+// House ads come from the assets' list after a short delay (HouseAdFeed).
 void DesktopHost::registerCloudBridge() {
     HostRegistry& reg = HostRegistry::instance();
     const HostClass c = HostClass::CloudBridge;
     reg.add(c, "setUpFirebase", kString,
             [](const HostArgs& args) { zw::log("cloud: set up with bucket %s", argString(args, 0).c_str()); });
-    reg.add(c, "loadingAlertHouseAd", "()V",
-            [](const HostArgs&) { zw::log("cloud: house-ad alerts requested (none on the desktop yet)"); });
-    reg.add(c, "loadingIconHouseAd", "()V",
-            [](const HostArgs&) { zw::log("cloud: house-ad icons requested (none on the desktop yet)"); });
-    reg.add(c, "showHouseAlert", kString,
-            [](const HostArgs& args) { zw::log("cloud: house alert %s", argString(args, 0).c_str()); });
+    reg.add(c, "loadingAlertHouseAd", "()V", [this](const HostArgs&) { houseAds_.loadAlerts(); });
+    reg.add(c, "loadingIconHouseAd", "()V", [this](const HostArgs&) { houseAds_.loadIcons(); });
+    reg.add(c, "showHouseAlert", kString, [this](const HostArgs& args) { houseAds_.showAlert(argString(args, 0)); });
     reg.add(c, "analyticsWithName", kString,
             [](const HostArgs& args) { zw::log("analytics: %s", argString(args, 0).c_str()); });
     reg.add(c, "analyticsWithParameters", "(Ljava/lang/String;[Ljava/lang/String;[Ljava/lang/String;)V",

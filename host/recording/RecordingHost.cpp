@@ -28,6 +28,12 @@ RecordingHost::~RecordingHost() {
     }
 }
 
+bool RecordingHost::reinstallNewest() {
+    if (!g_current) return false;
+    g_current->install();
+    return true;
+}
+
 void RecordingHost::install() {
     HostRegistry& reg = HostRegistry::instance();
     reg.clear();

@@ -1,15 +1,22 @@
 // The host application on a desktop: pages open in the desktop's browser (http
 // and https only), shares are saved to a folder, the leaderboard is a local
-// file, and everything a desktop cannot do (notifications, the plus-one button,
-// interstitials, analytics, the cloud) is logged. While alive it is the
-// registered host.
+// file; the reward video, interstitials, house ads and the banner are drawn over
+// the game on the director's overlay, as the phone's SDKs would; what a desktop
+// cannot do (notifications, the plus-one button, analytics, the cloud set-up) is
+// logged. While alive it is the registered host and the installed reward-video
+// SDK (ZWOOP_VIDEO=ok|fail|never picks how its videos behave).
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "host/DesktopBanner.h"
+#include "host/DesktopInterstitials.h"
+#include "host/DesktopRewardVideo.h"
 #include "host/HostArgs.h"
+#include "host/HostOverlay.h"
+#include "host/HouseAdFeed.h"
 #include "host/LocalLeaderboard.h"
 #include "host/ShareFolder.h"
 
@@ -21,15 +28,17 @@ public:
     using UrlOpener = std::function<bool(const std::string& url)>;
 
     // Registers every desktop method. Files go to the engine's writable folder as
-    // it is now. The default opener is the engine's system handler.
+    // it is now. The default opener is the engine's system handler. Videos behave
+    // as ZWOOP_VIDEO says.
     explicit DesktopHost(UrlOpener opener = {});
-    // Leaves the registry empty.
+    // Gives the registry back to a test's recording host when one is alive, else
+    // leaves it empty; the SDK installed before comes back.
     ~DesktopHost();
     DesktopHost(const DesktopHost&) = delete;
     DesktopHost& operator=(const DesktopHost&) = delete;
 
     // The program's host, registered for the whole run (call once the writable
-    // folder is set).
+    // folder is set). Its banner goes up on the first frame.
     static DesktopHost& install();
 
     // True for http:// and https:// addresses with a host name and no blanks or
@@ -39,6 +48,11 @@ public:
     bool openUrl(const std::string& url);
     LocalLeaderboard& leaderboard() { return leaderboard_; }
     ShareFolder& shares() { return shares_; }
+    HostOverlay& overlay() { return overlay_; }
+    DesktopRewardVideo& rewardVideo() { return video_; }
+    DesktopInterstitials& interstitials() { return interstitials_; }
+    HouseAdFeed& houseAds() { return houseAds_; }
+    DesktopBanner& banner() { return banner_; }
 
 private:
     void registerActivity();
@@ -47,6 +61,12 @@ private:
     UrlOpener opener_;
     LocalLeaderboard leaderboard_;
     ShareFolder shares_;
+    // The overlay outlives the screens drawn on it (declared first).
+    HostOverlay overlay_;
+    DesktopRewardVideo video_;
+    DesktopInterstitials interstitials_;
+    HouseAdFeed houseAds_;
+    DesktopBanner banner_;
 };
 
 }  // namespace host

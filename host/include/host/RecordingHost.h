@@ -37,6 +37,10 @@ public:
     std::vector<HostCall> callsOf(const std::string& method) const;
     void clear() { calls_.clear(); }
 
+    // Registers the newest live recording host again (a desktop host used inside a
+    // test gives the registry back this way); false when none is alive.
+    static bool reinstallNewest();
+
     // The host no longer has this method.
     void removeMethod(HostClass cls, const std::string& method, const std::string& signature);
 
