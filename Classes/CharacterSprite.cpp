@@ -68,7 +68,7 @@ std::string CharacterSprite::skeletonFile(Crothes outfit, CharaState bodyType) {
     return zw::format("res/Skeleton_%d_%d.csb", static_cast<int>(outfit), static_cast<int>(bodyType));
 }
 
-void CharacterSprite::resetLastSeenStateForTests() { lastSeenState = -1; }
+void CharacterSprite::resetLastSeenState() { lastSeenState = -1; }
 
 bool CharacterSprite::init(Crothes outfit) {
     clothes = outfit;

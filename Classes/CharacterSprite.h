@@ -18,8 +18,8 @@ public:
     static CharacterSprite* create(Crothes clothes);
     // "res/Skeleton_<outfit>_<body type>.csb".
     static std::string skeletonFile(Crothes clothes, CharaState state);
-    // Forgets the body type last seen, as a fresh launch does (tests).
-    static void resetLastSeenStateForTests();
+    // Forgets the body type last seen, as a fresh launch does (tests, the gallery).
+    static void resetLastSeenState();
 
     virtual bool init(Crothes outfit);
     virtual CharaState getState() const;

@@ -2,6 +2,7 @@
 
 #include "gallery/GalleryKit.h"
 #include "gallery/GalleryPages.h"
+#include "gallery/components_page.h"
 #include "zw/Director.h"
 #include "zw/Log.h"
 #include "zw/Menu.h"
@@ -20,6 +21,7 @@ constexpr PageInfo kPages[GalleryScene::kPageCount] = {
     {"Pictures and clipping", createPicturesPage},
     {"Motion", createMotionPage},
     {"Menus and table view", createControlsPage},
+    {"Game components", createComponentsGalleryPage},
 };
 
 }  // namespace

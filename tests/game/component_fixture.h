@@ -27,7 +27,7 @@ protected:
             ASSERT_TRUE(zw::FileUtils::instance().writeStringToFile("sound", sounds + name));
         zw::FileUtils::instance().addSearchPath(sounds, false);
         DataManager::destroyForTests();
-        CharacterSprite::resetLastSeenStateForTests();
+        CharacterSprite::resetLastSeenState();
 
         scene = zw::Scene::create();
         layer = zw::LayerColor::create(zw::Color4B(153, 204, 255, 255));
