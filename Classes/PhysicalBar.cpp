@@ -10,6 +10,7 @@ namespace {
 const zw::Color3B kTrackGrey{166, 166, 166};
 const zw::Color3B kFillGreen{0, 255, 0};
 constexpr float kLowest = 0.01f;
+constexpr int kFillActionTag = 1;
 
 }  // namespace
 
@@ -80,5 +81,11 @@ void PhysicalBar::setPhysicalPoint(float point) {
 void PhysicalBar::addPhysicalPoint(float delta) { setPhysicalPoint(physicalPoint + delta); }
 
 void PhysicalBar::startBarAnimation(float duration) {
-    if (bar) bar->runAction(zw::scaleTo(duration, fillScale(), 1.f));
+    if (!bar) return;
+    // The newest value wins: an older, longer animation would otherwise finish
+    // after this one and leave the bar showing a value that is no longer true.
+    bar->stopActionByTag(kFillActionTag);
+    zw::Action* grow = zw::scaleTo(duration, fillScale(), 1.f);
+    grow->setTag(kFillActionTag);
+    bar->runAction(grow);
 }

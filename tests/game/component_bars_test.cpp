@@ -101,10 +101,16 @@ TEST_F(BarsTest, EnergyBarAnimatesAndSurvivesAMaximumOfZero) {
     advance(0.25);
     EXPECT_FLOAT_EQ(bar->getBar()->getScaleX(), 50.f);
 
+    // A shorter animation started later still has the last word.
+    bar->setPhysicalPoint(20.f);
+    bar->setMaxPoint(200.f);
+    advance(0.5);
+    EXPECT_FLOAT_EQ(bar->getBar()->getScaleX(), 10.f);
+
     bar->setMaxPoint(0.f);
     advance(0.3);
     EXPECT_FLOAT_EQ(bar->getBar()->getScaleX(), 0.f);
-    EXPECT_FLOAT_EQ(bar->getPhysicalPoint(), 50.f);
+    EXPECT_FLOAT_EQ(bar->getPhysicalPoint(), 20.f);
 }
 
 TEST_F(BarsTest, GaugeHalfCycleFollowsTechniqueAndHeart) {
