@@ -1,0 +1,124 @@
+// The desktop host's interstitial cards and banner strip, drawn over the game.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Common.h"
+#include "host/DesktopHost.h"
+#include "host/HostRegistry.h"
+#include "overlay_kit.h"
+#include "zw/Device.h"
+#include "zw/Director.h"
+#include "zw/Event.h"
+
+using host::DesktopBanner;
+using host::DesktopInterstitials;
+using host::HostClass;
+using overlaytest::findOnOverlay;
+using overlaytest::overlayShows;
+
+namespace {
+
+class DesktopOverlay : public overlaytest::OverlayTest {
+protected:
+    void SetUp() override {
+        OverlayTest::SetUp();
+        desktop.emplace([this](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        });
+    }
+    void TearDown() override {
+        desktop.reset();
+        zw::setDeviceDPI(160.f);
+        OverlayTest::TearDown();
+    }
+    // A listener on the running scene counting the touches that reach the game.
+    void countSceneTouches() {
+        zw::TouchListener* l = zw::TouchListener::create();
+        l->onTouchBegan = [this](const zw::Touch&) {
+            ++sceneTouches;
+            return true;
+        };
+        zw::Director::instance().getEventDispatcher().addTouchListener(l, zw::Director::instance().getRunningScene());
+    }
+
+    std::optional<host::DesktopHost> desktop;
+    std::vector<std::string> opened;
+    int sceneTouches = 0;
+};
+
+}  // namespace
+
+TEST_F(DesktopOverlay, EachInterstitialLaunchShowsItsNetworksCardUntilClosed) {
+    countSceneTouches();
+    struct Case {
+        const char* method;
+        const char* tag;
+    };
+    for (const Case& c : {Case{"launchAdmobInterstitial", "Admob interstitial"},
+                          Case{"launchZucksInterstitial", "Zucks interstitial"}}) {
+        SCOPED_TRACE(c.method);
+        ASSERT_TRUE(host::HostRegistry::instance().call(HostClass::Activity, c.method, "()V"));
+        ASSERT_NE(findOnOverlay(DesktopInterstitials::kCardName), nullptr);
+        EXPECT_TRUE(overlayShows(c.tag));
+        tapAt({320, 300});
+        EXPECT_EQ(sceneTouches, 0) << "the card keeps touches from the game";
+        tapOverlay(DesktopInterstitials::kCloseName);
+        EXPECT_EQ(findOnOverlay(DesktopInterstitials::kCardName), nullptr);
+    }
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(DesktopOverlay, InterstitialOpenButtonOpensItsPageAndCloses) {
+    host::HostRegistry::instance().call(HostClass::Activity, "launchZucksInterstitial", "()V");
+    host::HostRegistry::instance().call(HostClass::Activity, "launchAdmobInterstitial", "()V");
+    EXPECT_EQ(desktop->interstitials().shownNetwork(), host::InterstitialNetwork::Admob) << "the newer card replaces";
+    tapOverlay(DesktopInterstitials::kOpenName);
+    EXPECT_EQ(opened, (std::vector<std::string>{DesktopInterstitials::advertisedLink(host::InterstitialNetwork::Admob)}));
+    EXPECT_FALSE(desktop->interstitials().isShowing());
+}
+
+// The strip is exactly the space the scenes keep free.
+TEST_F(DesktopOverlay, BannerFillsTheReservedSpaceAtTheBottom) {
+    struct Case {
+        float dpi;
+        zw::Size design;
+        float height;
+    };
+    for (const Case& c : {Case{160.f, {640.f, 1136.f}, 90.f}, Case{160.f, {640.f, 700.f}, 50.f},
+                          Case{320.f, {640.f, 1136.f}, 100.f}, Case{480.f, {1080.f, 1920.f}, 150.f}}) {
+        SCOPED_TRACE(testing::Message() << c.dpi << " dpi, height " << c.design.height);
+        zw::setDeviceDPI(c.dpi);
+        zw::Director::instance().setDesignSize(c.design);
+        EXPECT_FLOAT_EQ(DesktopBanner::height(), Common::returnBannerSizeWithFit());
+        EXPECT_FLOAT_EQ(DesktopBanner::height(), c.height);
+        desktop->banner().show();
+        zw::Node* strip = findOnOverlay(DesktopBanner::kName);
+        ASSERT_NE(strip, nullptr);
+        const zw::Rect box = strip->getBoundingBox();
+        EXPECT_FLOAT_EQ(box.getMinY(), 0.f);
+        EXPECT_FLOAT_EQ(box.size.height, c.height);
+        EXPECT_FLOAT_EQ(box.size.width, c.design.width);
+    }
+}
+
+TEST_F(DesktopOverlay, BannerTapOpensTheAdShownAndTheAdsTakeTurns) {
+    countSceneTouches();
+    desktop->banner().show();
+    const float h = DesktopBanner::height();
+    tapAt({320.f, h / 2.f});
+    EXPECT_EQ(sceneTouches, 0);
+    ASSERT_EQ(opened.size(), 1u);
+    tapAt({320.f, h + 20.f});
+    EXPECT_EQ(sceneTouches, 1) << "above the strip the game has its touches";
+
+    const int first = desktop->banner().current();
+    advance(DesktopBanner::kTurnSeconds);
+    EXPECT_NE(desktop->banner().current(), first);
+    tapAt({320.f, h / 2.f});
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_NE(opened[0], opened[1]);
+}
