@@ -10,12 +10,14 @@
 #include "Common.h"
 #include "CustomAlert.h"
 #include "DataManager.h"
+#include "FireBaseBridge.h"
 #include "PhysicalBar.h"
 #include "PowerGaugeSprite.h"
 #include "RoundedBoxSprite.h"
 #include "TopBarSprite.h"
 #include "TypeWriteSprite.h"
 #include "gallery/GalleryKit.h"
+#include "host/HostRegistry.h"
 #include "zw/Action.h"
 #include "zw/Director.h"
 #include "zw/Label.h"
@@ -68,6 +70,8 @@ public:
         alert = nullptr;
     }
     void onExit() override {
+        // The house-ad manager lets go of the strip as the home scene makes it.
+        FireBaseBridge::getInstance()->deleteIconBanner();
         // An alert lives on the scene, not on the page: it must not report to a
         // page that is gone.
         if (alert) {
@@ -198,17 +202,31 @@ private:
         alert->show();
     }
 
-    // PLACEHOLDER: until the house-ad manager can hand out its icon strip, the
-    // page marks the place where the strip goes.
+    // The house-ad strip as the home scene shows it: 200 x 100, two icons. The
+    // icons are asked of the host once per run; they fill the strip when they come.
     void addIconStrip() {
         gallery::addCaption(this, text("Icon strip (house ads)", "アイコン広告"), {420.f, 732.f});
-        zw::Sprite* frame = zw::Sprite::createPlain({200.f, 100.f});
-        frame->setColor({70, 74, 96});
-        frame->setPosition(520.f, 650.f);
-        addChild(frame);
-        zw::Label* gap = zw::Label::create(text("not yet available", "準備中"), Common::kBodyFont, 16.f);
-        gap->setPosition(520.f, 650.f);
-        addChild(gap);
+        zw::Sprite* well = zw::Sprite::createPlain({200.f, 100.f});
+        well->setColor({70, 74, 96});
+        well->setPosition(520.f, 650.f);
+        addChild(well);
+
+        FireBaseBridge* ads = FireBaseBridge::getInstance();
+        static bool asked = false;
+        const bool hostServes = host::HostRegistry::instance().has(host::HostClass::CloudBridge,
+                                                                    "loadingIconHouseAd", "()V");
+        if (!asked && hostServes && ads->getIcons().empty()) {
+            asked = true;
+            ads->loadingHouseIcons();
+        }
+        zw::Sprite* strip = ads->getIconBanner({200.f, 100.f}, 2);
+        strip->setPosition(520.f, 650.f);
+        addChild(strip);
+        if (!hostServes) {
+            zw::Label* none = zw::Label::create(text("no host: no icons", "ホストなし"), Common::kBodyFont, 16.f);
+            none->setPosition(520.f, 650.f);
+            addChild(none);
+        }
     }
 
     void addGauge() {
