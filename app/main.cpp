@@ -65,5 +65,6 @@ int main(int argc, char** argv) {
         return zw::runApplication(gallery, flags.run);
     }
     AppDelegate app;
+    host::DesktopHost::install().showBannerFromFirstFrame();
     return zw::runApplication(app, flags.run);
 }

@@ -46,12 +46,12 @@ DesktopHost::~DesktopHost() {
 // Never destroyed, like the game's managers: its screens hold fonts and pictures
 // that must not outlive the engine's shutdown.
 DesktopHost& DesktopHost::install() {
-    static DesktopHost* host = [] {
-        auto* h = new DesktopHost();
-        zw::Director::instance().runOnNextFrame([h] { h->banner().show(); });
-        return h;
-    }();
+    static DesktopHost* host = new DesktopHost();
     return *host;
+}
+
+void DesktopHost::showBannerFromFirstFrame() {
+    zw::Director::instance().runOnNextFrame([this] { banner_.show(); });
 }
 
 bool DesktopHost::isOpenableUrl(const std::string& url) {

@@ -49,8 +49,8 @@ void VideoCard::build(const zw::Size& screen) {
     brand->runAction(zw::repeatForever(zw::seq({zw::scaleTo(0.4f, 1.06f), zw::scaleTo(0.4f, 1.f)})));
     addChild(brand);
     zw::Label* tagline = card::text(card::localized("The fizz that jumps higher.", "もっと高く跳べる、はじける炭酸。"),
-                                    h * 0.032f, w * 0.85f, kIce);
-    tagline->setPosition(w * 0.5f, h * 0.24f);
+                                    h * 0.03f, w * 0.92f, kIce);
+    tagline->setPosition(w * 0.5f, h * 0.26f);
     addChild(tagline);
     zw::Label* tag = card::text(card::localized("Ad - rewarded video", "広告・リワード動画"), h * 0.022f, 0.f,
                                 zw::Color4B(200, 220, 240, 255));
@@ -62,6 +62,7 @@ void VideoCard::build(const zw::Size& screen) {
     zw::DrawNode* dial = card::disc(r, zw::Color4B(0, 0, 0, 140));
     dial->setPosition(r * 1.4f, h - r * 1.4f);
     addChild(dial);
+    dial_ = dial;
     count_ = card::text(std::to_string(seconds_), r * 1.2f, 0.f, kGold);
     count_->setName(DesktopRewardVideo::kCountName);
     count_->setPosition(dial->getPosition());
@@ -127,6 +128,7 @@ void VideoCard::addBottle(const zw::Size& screen) {
 }
 
 void VideoCard::showEnd(const char* english, const char* japanese) {
+    dial_->setVisible(false);
     count_->setVisible(false);
     caption_->setVisible(false);
     const zw::Size& s = getContentSize();

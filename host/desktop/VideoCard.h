@@ -44,6 +44,7 @@ private:
     int shown_ = -1;  // the number on screen
     enum class State { Counting, Ended, Failed, Closing } state_ = State::Counting;
     double failedAt_ = 0.0;
+    zw::Node* dial_ = nullptr;      // child
     zw::Label* count_ = nullptr;    // child
     zw::Label* caption_ = nullptr;  // child
     zw::Node* progress_ = nullptr;  // child

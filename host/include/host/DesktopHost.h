@@ -38,8 +38,11 @@ public:
     DesktopHost& operator=(const DesktopHost&) = delete;
 
     // The program's host, registered for the whole run (call once the writable
-    // folder is set). Its banner goes up on the first frame.
+    // folder is set).
     static DesktopHost& install();
+    // The banner goes up at the start of the next frame and stays, as the phone's
+    // host shows it by itself (the program asks for it for the game, not the gallery).
+    void showBannerFromFirstFrame();
 
     // True for http:// and https:// addresses with a host name and no blanks or
     // control characters.
