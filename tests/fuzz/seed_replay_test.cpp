@@ -18,6 +18,11 @@
 
 namespace fs = std::filesystem;
 
+// Under the address sanitizer an allocation beyond the largest picture the engine
+// makes (16384 x 16384 x 4 bytes) fails the run, so a seed that makes a decoder
+// reserve gigabytes is caught even when the decoder gives up afterwards.
+extern "C" const char* __asan_default_options() { return "max_allocation_size_mb=1100"; }
+
 namespace {
 
 std::vector<fs::path> seedsOf(const std::string& target) {

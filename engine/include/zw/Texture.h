@@ -44,8 +44,8 @@ public:
     // Cached by full path. A missing or undecodable file logs one line naming it and
     // returns a placeholder texture (cached under the asked name, so it logs once).
     Texture* addImage(const std::string& name);
-    // Decodes PNG (or any SDL_image format) bytes held in memory; nullptr with a
-    // log line when they do not decode. `key` names it in the cache (may be empty);
+    // Decodes PNG, JPEG or WebP bytes held in memory (outside data: other formats
+    // and absurd sizes are refused); nullptr with a log line when they do not decode. `key` names it in the cache (may be empty);
     // with an empty key the texture is returned autoreleased and not cached.
     // For every add*: a key already cached returns the cached texture unchanged.
     Texture* addImageData(const std::vector<uint8_t>& bytes, const std::string& key = {});

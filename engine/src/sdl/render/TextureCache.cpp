@@ -7,6 +7,8 @@
 #include <map>
 #include <unordered_set>
 
+#include "sdl/render/DecodeLimit.h"
+#include "sdl/render/ImageHeader.h"
 #include "sdl/render/TextureBackend.h"
 #include "zw/FileUtils.h"
 #include "zw/Log.h"
@@ -56,15 +58,28 @@ Texture* remember(const std::string& key, Texture* tex) {
     return tex;
 }
 
-// PNG bytes name their size in the header: refuse absurd sizes before decoding,
-// so a hostile file cannot make the decoder allocate gigabytes.
-bool pngHeaderTooLarge(const std::vector<uint8_t>& b) {
-    static const uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (b.size() < 24 || SDL_memcmp(b.data(), sig, 8) != 0) return false;
-    auto be32 = [&](std::size_t at) {
-        return (uint32_t(b[at]) << 24) | (uint32_t(b[at + 1]) << 16) | (uint32_t(b[at + 2]) << 8) | uint32_t(b[at + 3]);
-    };
-    return be32(16) > uint32_t(TextureBackend::kMaxSide) || be32(20) > uint32_t(TextureBackend::kMaxSide);
+// The largest single allocation a decoder of picture data may make: the pixels of
+// the largest texture, and some room for row padding.
+constexpr std::size_t kMaxDecodeBytes =
+    std::size_t(TextureBackend::kMaxSide) * TextureBackend::kMaxSide * 4 + (std::size_t(1) << 20);
+
+// Encoded pictures name their size in the header: refuse absurd sizes before
+// decoding, so hostile bytes cannot make a decoder allocate gigabytes.
+bool declaredTooLarge(const std::vector<uint8_t>& b) {
+    auto size = declaredImageSize(b.data(), b.size());
+    return size && (size->width > TextureBackend::kMaxSide || size->height > TextureBackend::kMaxSide);
+}
+
+// Picture data from outside (delivered house ads) is decoded only as PNG, JPEG or
+// WebP. The loader's other readers are not for untrusted bytes: its GIF reader
+// frees a wild pointer on some malformed files, and BMP and XCF headers make it
+// reserve gigabytes (XCF then crashes).
+SDL_Surface* decodeOutsidePicture(SDL_RWops* rw) {
+    if (IMG_isPNG(rw)) return IMG_LoadPNG_RW(rw);
+    if (IMG_isJPG(rw)) return IMG_LoadJPG_RW(rw);
+    if (IMG_isWEBP(rw)) return IMG_LoadWEBP_RW(rw);
+    IMG_SetError("not a PNG, JPEG or WebP picture");
+    return nullptr;
 }
 
 }  // namespace
@@ -153,12 +168,17 @@ Texture* TextureCache::addImageData(const std::vector<uint8_t>& bytes, const std
         log("Texture: no picture data%s%s", key.empty() ? "" : " for ", key.c_str());
         return nullptr;
     }
-    if (pngHeaderTooLarge(bytes)) {
+    if (declaredTooLarge(bytes)) {
         log("Texture: picture data%s%s is too large to show", key.empty() ? "" : " for ", key.c_str());
         return nullptr;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    SDL_Surface* s = nullptr;
+    {
+        DecodeLimit limit(kMaxDecodeBytes);
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        s = rw ? decodeOutsidePicture(rw) : nullptr;
+        if (rw) SDL_RWclose(rw);
+    }
     Texture* tex = s ? TextureBackend::fromSurface(s, key, false) : nullptr;
     if (!tex) {
         log("Texture: picture data%s%s does not decode (%zu bytes): %s", key.empty() ? "" : " for ", key.c_str(),
