@@ -18,6 +18,10 @@ struct FoundText {
 // and #include lines are skipped; adjacent literals stay separate.
 std::vector<FoundText> scanStringLiterals(const std::string& source, const std::string& fileName);
 
+// The folders whose code names assets and shows texts: the game, the engine
+// gallery, and the desktop host (its house-ad and video cards draw in the window).
+inline const std::vector<std::string> kCodeFolders = {"Classes", "app/gallery", "host/desktop"};
+
 // Literals of every .cpp and .h file directly in each folder (relative to the
 // source tree), in file-name order.
 std::vector<FoundText> literalsOfFolders(const std::vector<std::string>& folders);

@@ -90,7 +90,7 @@ TEST(AssetNames, EveryNameTheCodeUsesIsAFile) {
     ASSERT_GT(howtoPages(), 0) << "res/howto.plist lists no pages";
     std::string problems;
     int checked = 0;
-    for (const FoundText& lit : literalsOfFolders({"Classes", "app/gallery"})) {
+    for (const FoundText& lit : literalsOfFolders(kCodeFolders)) {
         if (!isAssetName(lit.text) || kWrittenFiles.count(baseName(lit.text))) continue;
         Expanded e = expandName(lit.text);
         if (!e.error.empty()) problems += "  " + lit.where + ": " + e.error + "\n";

@@ -57,7 +57,7 @@ std::string utf8(char32_t cp) {
 }
 
 std::vector<FoundText> gameTexts(std::string& problems) {
-    std::vector<FoundText> texts = literalsOfFolders({"Classes", "app/gallery"});
+    std::vector<FoundText> texts = literalsOfFolders(kCodeFolders);
     for (const std::string& rel : filesUnder(sourceDir() + "res", ".plist")) {
         std::string error;
         auto found = plistStrings(sourceDir() + "res/" + rel, "res/" + rel, &error);
