@@ -8,14 +8,11 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cmath>
-#include <vector>
+#include <string>
 
+#include "frame_timing.h"
 #include "gallery/GalleryPages.h"
 #include "gallery/GalleryScene.h"
-#include "sdl/render/SdlBackend.h"
 #include "zw/Director.h"
 #include "zw/Label.h"
 #include "zw/Ref.h"
@@ -26,51 +23,8 @@ namespace {
 
 const zw::Size kDesign{640.f, 1136.f};
 
-void report(benchmark::State& state, std::vector<double>& ms) {
-    if (ms.empty()) return;
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    std::size_t p99 = static_cast<std::size_t>(std::ceil(static_cast<double>(ms.size()) * 0.99));
-    state.counters["p99_ms"] = ms[std::min(ms.size(), std::max<std::size_t>(p99, 1)) - 1];
-}
-
-void finish(SDL_Renderer* r) {
-    uint32_t px = 0;
-    SDL_Rect one{0, 0, 1, 1};
-    SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_ARGB8888, &px, 4);
-}
-
-struct Target {
-    SDL_Window* window = nullptr;
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    bool ok() const { return renderer != nullptr; }
-    ~Target() {
-        zw::Director::instance().reset();
-        zw::sdl::attachRenderer(nullptr, nullptr);
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (surface) SDL_FreeSurface(surface);
-        if (window) SDL_DestroyWindow(window);
-    }
-};
-
-void openSoftware(Target& t) {
-    t.surface = SDL_CreateRGBSurfaceWithFormat(0, 640, 1136, 32, SDL_PIXELFORMAT_XRGB8888);
-    t.renderer = t.surface ? SDL_CreateSoftwareRenderer(t.surface) : nullptr;
-}
-
-void openOffscreen(Target& t) {
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-    }
-    t.window = SDL_CreateWindow("bench", 0, 0, 640, 1136, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-    t.renderer = t.window ? SDL_CreateRenderer(t.window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-    if (t.renderer) SDL_RenderSetLogicalSize(t.renderer, 640, 1136);
-}
-
-void pageFrames(benchmark::State& state, void (*open)(Target&)) {
-    Target t;
+void pageFrames(benchmark::State& state, void (*open)(benchkit::Target&)) {
+    benchkit::Target t;
     open(t);
     if (!t.ok()) {
         state.SkipWithError(SDL_GetError());
@@ -85,19 +39,15 @@ void pageFrames(benchmark::State& state, void (*open)(Target&)) {
         director.stepFrame(1.f / 60.f);
         zw::sdl::drawFrame();
     }
-    std::vector<double> ms;
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
+    benchkit::timeFrames(state, t.renderer, [&director] {
         director.stepFrame(1.f / 60.f);
         zw::sdl::drawFrame();
-        finish(t.renderer);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
-    report(state, ms);
+    });
+    director.reset();  // the page goes with its renderer
 }
 
-void BM_GalleryFrameSoftware(benchmark::State& state) { pageFrames(state, openSoftware); }
-void BM_GalleryFrameOffscreenGL(benchmark::State& state) { pageFrames(state, openOffscreen); }
+void BM_GalleryFrameSoftware(benchmark::State& state) { pageFrames(state, benchkit::openSoftware); }
+void BM_GalleryFrameOffscreenGL(benchmark::State& state) { pageFrames(state, benchkit::openOffscreen); }
 BENCHMARK(BM_GalleryFrameSoftware)->DenseRange(0, gallery::GalleryScene::kPageCount - 1)->Iterations(600)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GalleryFrameOffscreenGL)->DenseRange(0, gallery::GalleryScene::kPageCount - 1)->Iterations(600)

@@ -11,11 +11,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <vector>
 
-#include "sdl/render/SdlBackend.h"
+#include "frame_timing.h"
 #include "zw/Director.h"
 #include "zw/Ref.h"
 #include "zw/Scene.h"
@@ -58,51 +57,8 @@ std::vector<uint8_t> discPixels() {
     return px;
 }
 
-void report(benchmark::State& state, std::vector<double>& ms) {
-    if (ms.empty()) return;
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, static_cast<std::size_t>(std::ceil(static_cast<double>(ms.size()) * 0.99)) - 1)];
-}
-
-// Waits for the renderer to finish (a one-pixel read-back) so the GPU path is
-// timed as completed frames, not queued commands.
-void finish(SDL_Renderer* r) {
-    uint32_t px = 0;
-    SDL_Rect one{0, 0, 1, 1};
-    SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_ARGB8888, &px, 4);
-}
-
-struct Target {
-    SDL_Window* window = nullptr;
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    bool ok() const { return renderer != nullptr; }
-    ~Target() {
-        zw::sdl::attachRenderer(nullptr, nullptr);
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (surface) SDL_FreeSurface(surface);
-        if (window) SDL_DestroyWindow(window);
-    }
-};
-
-void openSoftware(Target& t) {
-    t.surface = SDL_CreateRGBSurfaceWithFormat(0, 640, 1136, 32, SDL_PIXELFORMAT_XRGB8888);
-    t.renderer = t.surface ? SDL_CreateSoftwareRenderer(t.surface) : nullptr;
-}
-
-void openOffscreen(Target& t) {
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-    }
-    t.window = SDL_CreateWindow("bench", 0, 0, 640, 1136, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-    t.renderer = t.window ? SDL_CreateRenderer(t.window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-    if (t.renderer) SDL_RenderSetLogicalSize(t.renderer, 640, 1136);
-}
-
-void engineFrames(benchmark::State& state, void (*open)(Target&)) {
-    Target t;
+void engineFrames(benchmark::State& state, void (*open)(benchkit::Target&)) {
+    benchkit::Target t;
     open(t);
     if (!t.ok()) {
         state.SkipWithError(SDL_GetError());
@@ -125,21 +81,16 @@ void engineFrames(benchmark::State& state, void (*open)(Target&)) {
     director.runWithScene(scene);
     director.stepFrame(1.f / 60.f);
 
-    std::vector<double> ms;
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
+    benchkit::timeFrames(state, t.renderer, [&director] {
         director.stepFrame(1.f / 60.f);
         zw::sdl::drawFrame();
-        finish(t.renderer);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
-    report(state, ms);
+    });
     director.reset();
     zw::TextureCache::instance().removeAll();
 }
 
-void rawFrames(benchmark::State& state, void (*open)(Target&)) {
-    Target t;
+void rawFrames(benchmark::State& state, void (*open)(benchkit::Target&)) {
+    benchkit::Target t;
     open(t);
     if (!t.ok()) {
         state.SkipWithError(SDL_GetError());
@@ -154,26 +105,21 @@ void rawFrames(benchmark::State& state, void (*open)(Target&)) {
     SDL_SetTextureAlphaMod(tex, 200);
     const auto where = placements();
 
-    std::vector<double> ms;
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
+    benchkit::timeFrames(state, t.renderer, [&] {
         SDL_SetRenderDrawColor(t.renderer, 0, 0, 0, 255);
         SDL_RenderClear(t.renderer);
         for (const Placement& p : where) {
             SDL_FRect dst{p.x - kSide / 2.f, kDesign.height - p.y - kSide / 2.f, kSide, kSide};
             SDL_RenderCopyExF(t.renderer, tex, nullptr, &dst, p.degrees, nullptr, SDL_FLIP_NONE);
         }
-        finish(t.renderer);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
-    report(state, ms);
+    });
     SDL_DestroyTexture(tex);
 }
 
-void BM_Software_Engine(benchmark::State& s) { engineFrames(s, openSoftware); }
-void BM_Software_RawSdl(benchmark::State& s) { rawFrames(s, openSoftware); }
-void BM_Offscreen_Engine(benchmark::State& s) { engineFrames(s, openOffscreen); }
-void BM_Offscreen_RawSdl(benchmark::State& s) { rawFrames(s, openOffscreen); }
+void BM_Software_Engine(benchmark::State& s) { engineFrames(s, benchkit::openSoftware); }
+void BM_Software_RawSdl(benchmark::State& s) { rawFrames(s, benchkit::openSoftware); }
+void BM_Offscreen_Engine(benchmark::State& s) { engineFrames(s, benchkit::openOffscreen); }
+void BM_Offscreen_RawSdl(benchmark::State& s) { rawFrames(s, benchkit::openOffscreen); }
 
 }  // namespace
 
