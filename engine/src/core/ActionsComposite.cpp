@@ -12,12 +12,6 @@ namespace zw {
 
 namespace {
 
-template <class T>
-T* pooled(T* a) {
-    a->autorelease();
-    return a;
-}
-
 // Children of a composite, retained; null entries are dropped with a log line.
 class ChildList {
 public:
@@ -81,7 +75,7 @@ public:
         if (started_ && index_ < children_.get().size()) children_.get()[index_]->stop();
         Action::stop();
     }
-    Action* clone() const override { return pooled(new Sequence(children_.clones())); }
+    Action* clone() const override { return makeAutoreleased<Sequence>(children_.clones()); }
     float getDuration() const override {
         float sum = 0.f;
         for (Action* a : children_.get()) {
@@ -128,7 +122,7 @@ public:
         for (Action* a : children_.get()) a->stop();
         Action::stop();
     }
-    Action* clone() const override { return pooled(new Spawn(children_.clones())); }
+    Action* clone() const override { return makeAutoreleased<Spawn>(children_.clones()); }
     float getDuration() const override {
         float longest = 0.f;
         for (Action* a : children_.get()) {
@@ -179,7 +173,7 @@ public:
         inner_->stop();
         Action::stop();
     }
-    Action* clone() const override { return pooled(new Repeat(inner_->clone(), times_, forever_)); }
+    Action* clone() const override { return makeAutoreleased<Repeat>(inner_->clone(), times_, forever_); }
     float getDuration() const override {
         const float d = inner_->getDuration();
         if (forever_ || d < 0.f) return -1.f;
@@ -196,9 +190,9 @@ private:
 
 }  // namespace
 
-Action* seq(const std::vector<Action*>& actions) { return pooled(new Sequence(actions)); }
+Action* seq(const std::vector<Action*>& actions) { return makeAutoreleased<Sequence>(actions); }
 Action* seq(std::initializer_list<Action*> actions) { return seq(std::vector<Action*>(actions)); }
-Action* spawn(const std::vector<Action*>& actions) { return pooled(new Spawn(actions)); }
+Action* spawn(const std::vector<Action*>& actions) { return makeAutoreleased<Spawn>(actions); }
 Action* spawn(std::initializer_list<Action*> actions) { return spawn(std::vector<Action*>(actions)); }
 
 Action* repeat(Action* action, unsigned times) {
@@ -206,7 +200,7 @@ Action* repeat(Action* action, unsigned times) {
         log("repeat: null action; an empty sequence runs instead");
         return seq({});
     }
-    return pooled(new Repeat(action, times, false));
+    return makeAutoreleased<Repeat>(action, times, false);
 }
 
 Action* repeatForever(Action* action) {
@@ -214,7 +208,7 @@ Action* repeatForever(Action* action) {
         log("repeatForever: null action; an empty sequence runs instead");
         return seq({});
     }
-    return pooled(new Repeat(action, 0, true));
+    return makeAutoreleased<Repeat>(action, 0, true);
 }
 
 }  // namespace zw

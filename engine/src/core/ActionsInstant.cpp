@@ -8,12 +8,6 @@ namespace zw {
 
 namespace {
 
-template <class T>
-T* pooled(T* a) {
-    a->autorelease();
-    return a;
-}
-
 class InstantAction : public Action {
 public:
     void startWithTarget(Node* t) override {
@@ -38,7 +32,7 @@ private:
 class CallAction : public InstantAction {
 public:
     explicit CallAction(std::function<void()> fn) : fn_(std::move(fn)) {}
-    Action* clone() const override { return pooled(new CallAction(fn_)); }
+    Action* clone() const override { return makeAutoreleased<CallAction>(fn_); }
 
 protected:
     void perform() override {
@@ -52,7 +46,7 @@ private:
 class VisibilityAction : public InstantAction {
 public:
     explicit VisibilityAction(bool visible) : visible_(visible) {}
-    Action* clone() const override { return pooled(new VisibilityAction(visible_)); }
+    Action* clone() const override { return makeAutoreleased<VisibilityAction>(visible_); }
 
 protected:
     void perform() override { target_->setVisible(visible_); }
@@ -64,7 +58,7 @@ private:
 class PlaceAction : public InstantAction {
 public:
     explicit PlaceAction(Vec2 p) : p_(p) {}
-    Action* clone() const override { return pooled(new PlaceAction(p_)); }
+    Action* clone() const override { return makeAutoreleased<PlaceAction>(p_); }
 
 protected:
     void perform() override { target_->setPosition(p_); }
@@ -77,7 +71,7 @@ private:
 // action steps, and the removal's cleanup stops the enclosing sequence.
 class RemoveSelfAction : public InstantAction {
 public:
-    Action* clone() const override { return pooled(new RemoveSelfAction()); }
+    Action* clone() const override { return makeAutoreleased<RemoveSelfAction>(); }
 
 protected:
     void perform() override { target_->removeFromParentAndCleanup(true); }
@@ -89,7 +83,7 @@ class RunOnAction : public InstantAction {
 public:
     RunOnAction(Node* other, Action* action) : other_(other), action_(action) {}
     Action* clone() const override {
-        return pooled(new RunOnAction(other_.get(), action_ ? action_->clone() : nullptr));
+        return makeAutoreleased<RunOnAction>(other_.get(), action_ ? action_->clone() : nullptr);
     }
 
 protected:
@@ -107,15 +101,15 @@ private:
 
 }  // namespace
 
-Action* call(std::function<void()> fn) { return pooled(new CallAction(std::move(fn))); }
-Action* show() { return pooled(new VisibilityAction(true)); }
-Action* hide() { return pooled(new VisibilityAction(false)); }
-Action* place(const Vec2& p) { return pooled(new PlaceAction(p)); }
-Action* removeSelf() { return pooled(new RemoveSelfAction()); }
+Action* call(std::function<void()> fn) { return makeAutoreleased<CallAction>(std::move(fn)); }
+Action* show() { return makeAutoreleased<VisibilityAction>(true); }
+Action* hide() { return makeAutoreleased<VisibilityAction>(false); }
+Action* place(const Vec2& p) { return makeAutoreleased<PlaceAction>(p); }
+Action* removeSelf() { return makeAutoreleased<RemoveSelfAction>(); }
 
 Action* runOn(Node* other, Action* action) {
     if (!other || !action) log("runOn: missing node or action; it will do nothing");
-    return pooled(new RunOnAction(other, action));
+    return makeAutoreleased<RunOnAction>(other, action);
 }
 
 }  // namespace zw

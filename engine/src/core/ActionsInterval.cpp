@@ -11,12 +11,6 @@ namespace zw {
 
 namespace {
 
-template <class T>
-T* pooled(T* a) {
-    a->autorelease();
-    return a;
-}
-
 float lerp(float a, float b, float t) { return t >= 1.f ? b : a + (b - a) * t; }
 Vec2 lerp(Vec2 a, Vec2 b, float t) { return t >= 1.f ? b : Vec2(lerp(a.x, b.x, t), lerp(a.y, b.y, t)); }
 uint8_t lerpByte(uint8_t a, uint8_t b, float t) {
@@ -27,7 +21,7 @@ class DelayAction : public IntervalAction {
 public:
     explicit DelayAction(float d) : IntervalAction(d) {}
     void update(float) override {}
-    Action* clone() const override { return pooled(new DelayAction(duration_)); }
+    Action* clone() const override { return makeAutoreleased<DelayAction>(duration_); }
 };
 
 // moveBy: end = start + delta; moveTo: end = the point.
@@ -42,7 +36,7 @@ public:
     void update(float t) override {
         if (target_) target_->setPosition(lerp(start_, end_, t));
     }
-    Action* clone() const override { return pooled(new MoveAction(duration_, v_, relative_)); }
+    Action* clone() const override { return makeAutoreleased<MoveAction>(duration_, v_, relative_); }
 
 private:
     Vec2 v_, start_, end_;
@@ -70,7 +64,7 @@ public:
         const float y = height_ * 4.f * f * (1.f - f);
         target_->setPosition(lerp(start_, end_, t) + Vec2(0.f, y));
     }
-    Action* clone() const override { return pooled(new JumpAction(duration_, v_, height_, jumps_, relative_)); }
+    Action* clone() const override { return makeAutoreleased<JumpAction>(duration_, v_, height_, jumps_, relative_); }
 
 private:
     Vec2 v_, start_, end_;
@@ -82,7 +76,8 @@ private:
 // scaleBy multiplies the start scale; scaleTo sets it.
 class ScaleAction : public IntervalAction {
 public:
-    ScaleAction(float d, float sx, float sy, bool relative) : IntervalAction(d), sx_(sx), sy_(sy), relative_(relative) {}
+    ScaleAction(float d, float sx, float sy, bool relative)
+        : IntervalAction(d), sx_(sx), sy_(sy), relative_(relative) {}
     void startWithTarget(Node* t) override {
         IntervalAction::startWithTarget(t);
         startX_ = t->getScaleX();
@@ -93,7 +88,7 @@ public:
     void update(float t) override {
         if (target_) target_->setScale(lerp(startX_, endX_, t), lerp(startY_, endY_, t));
     }
-    Action* clone() const override { return pooled(new ScaleAction(duration_, sx_, sy_, relative_)); }
+    Action* clone() const override { return makeAutoreleased<ScaleAction>(duration_, sx_, sy_, relative_); }
 
 private:
     float sx_, sy_, startX_ = 1.f, startY_ = 1.f, endX_ = 1.f, endY_ = 1.f;
@@ -113,7 +108,7 @@ public:
     void update(float t) override {
         if (target_) target_->setRotation(lerp(start_, end_, t));
     }
-    Action* clone() const override { return pooled(new RotateAction(duration_, deg_, relative_)); }
+    Action* clone() const override { return makeAutoreleased<RotateAction>(duration_, deg_, relative_); }
 
 private:
     float deg_, start_ = 0.f, end_ = 0.f;
@@ -131,7 +126,7 @@ public:
     void update(float t) override {
         if (target_) target_->setOpacity(lerpByte(from_, to_, t));
     }
-    Action* clone() const override { return pooled(new FadeAction(duration_, to_)); }
+    Action* clone() const override { return makeAutoreleased<FadeAction>(duration_, to_); }
 
 private:
     uint8_t to_, from_ = 255;
@@ -148,7 +143,7 @@ public:
         if (!target_) return;
         target_->setColor({lerpByte(from_.r, to_.r, t), lerpByte(from_.g, to_.g, t), lerpByte(from_.b, to_.b, t)});
     }
-    Action* clone() const override { return pooled(new TintAction(duration_, to_)); }
+    Action* clone() const override { return makeAutoreleased<TintAction>(duration_, to_); }
 
 private:
     Color3B to_, from_;
@@ -199,31 +194,31 @@ Action* makeEase(Action* inner, float rate, bool out) {
         log("ease: rate %g is not positive; using 1", double(rate));
         rate = 1.f;
     }
-    return pooled(new EaseAction(timed, rate, out));
+    return makeAutoreleased<EaseAction>(timed, rate, out);
 }
 
 }  // namespace
 
-Action* delay(float seconds) { return pooled(new DelayAction(seconds)); }
-Action* moveTo(float d, const Vec2& p) { return pooled(new MoveAction(d, p, false)); }
-Action* moveBy(float d, const Vec2& delta) { return pooled(new MoveAction(d, delta, true)); }
+Action* delay(float seconds) { return makeAutoreleased<DelayAction>(seconds); }
+Action* moveTo(float d, const Vec2& p) { return makeAutoreleased<MoveAction>(d, p, false); }
+Action* moveBy(float d, const Vec2& delta) { return makeAutoreleased<MoveAction>(d, delta, true); }
 Action* jumpTo(float d, const Vec2& p, float height, int jumps) {
-    return pooled(new JumpAction(d, p, height, jumps, false));
+    return makeAutoreleased<JumpAction>(d, p, height, jumps, false);
 }
 Action* jumpBy(float d, const Vec2& delta, float height, int jumps) {
-    return pooled(new JumpAction(d, delta, height, jumps, true));
+    return makeAutoreleased<JumpAction>(d, delta, height, jumps, true);
 }
-Action* scaleTo(float d, float s) { return pooled(new ScaleAction(d, s, s, false)); }
-Action* scaleTo(float d, float sx, float sy) { return pooled(new ScaleAction(d, sx, sy, false)); }
-Action* scaleBy(float d, float s) { return pooled(new ScaleAction(d, s, s, true)); }
-Action* scaleBy(float d, float sx, float sy) { return pooled(new ScaleAction(d, sx, sy, true)); }
-Action* rotateTo(float d, float degrees) { return pooled(new RotateAction(d, degrees, false)); }
-Action* rotateBy(float d, float degrees) { return pooled(new RotateAction(d, degrees, true)); }
-Action* fadeIn(float d) { return pooled(new FadeAction(d, 255)); }
-Action* fadeOut(float d) { return pooled(new FadeAction(d, 0)); }
-Action* fadeTo(float d, uint8_t opacity) { return pooled(new FadeAction(d, opacity)); }
-Action* tintTo(float d, uint8_t r, uint8_t g, uint8_t b) { return pooled(new TintAction(d, {r, g, b})); }
-Action* tintTo(float d, const Color3B& c) { return pooled(new TintAction(d, c)); }
+Action* scaleTo(float d, float s) { return makeAutoreleased<ScaleAction>(d, s, s, false); }
+Action* scaleTo(float d, float sx, float sy) { return makeAutoreleased<ScaleAction>(d, sx, sy, false); }
+Action* scaleBy(float d, float s) { return makeAutoreleased<ScaleAction>(d, s, s, true); }
+Action* scaleBy(float d, float sx, float sy) { return makeAutoreleased<ScaleAction>(d, sx, sy, true); }
+Action* rotateTo(float d, float degrees) { return makeAutoreleased<RotateAction>(d, degrees, false); }
+Action* rotateBy(float d, float degrees) { return makeAutoreleased<RotateAction>(d, degrees, true); }
+Action* fadeIn(float d) { return makeAutoreleased<FadeAction>(d, uint8_t{255}); }
+Action* fadeOut(float d) { return makeAutoreleased<FadeAction>(d, uint8_t{0}); }
+Action* fadeTo(float d, uint8_t opacity) { return makeAutoreleased<FadeAction>(d, opacity); }
+Action* tintTo(float d, uint8_t r, uint8_t g, uint8_t b) { return makeAutoreleased<TintAction>(d, Color3B{r, g, b}); }
+Action* tintTo(float d, const Color3B& c) { return makeAutoreleased<TintAction>(d, c); }
 Action* easeIn(Action* inner, float rate) { return makeEase(inner, rate, false); }
 Action* easeOut(Action* inner, float rate) { return makeEase(inner, rate, true); }
 
