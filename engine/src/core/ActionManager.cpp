@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "NodeTree.h"
 #include "zw/Action.h"
 #include "zw/Node.h"
 
@@ -60,22 +61,14 @@ std::size_t ActionManager::countFor(const Node* target) const {
                          [target](const Entry& e) { return !e.removed && e.target == target; });
 }
 
-namespace {
-bool inSubtree(const Node* node, const Node* root) {
-    if (!root) return true;
-    for (const Node* n = node; n; n = n->getParent())
-        if (n == root) return true;
-    return false;
-}
-}  // namespace
-
 void ActionManager::update(float dt, const Node* onlyUnder) {
     iterating_ = true;
     const std::size_t n = entries_.size();  // actions started this pass wait for the next frame
     for (std::size_t i = 0; i < n; ++i) {
         if (entries_[i].removed) continue;
         Node* target = entries_[i].target;
-        if (!target->isRunning() || target->isPaused() || !inSubtree(target, onlyUnder)) continue;
+        if (!target->isRunning() || target->isPaused()) continue;
+        if (onlyUnder && !detail::isInSubtree(target, onlyUnder)) continue;
         Action* action = entries_[i].action;
         target->retain();
         action->retain();

@@ -1,11 +1,13 @@
 // Single-touch dispatch in front-to-back order of the running scene with the
-// host overlay in front of it, and custom events by name. Handlers may add or remove listeners (their own included) and
-// remove or destroy nodes while a touch or an event is being delivered.
+// host overlay in front of it, and custom events by name. Handlers may add or
+// remove listeners (their own included) and remove or destroy nodes while a touch
+// or an event is being delivered.
 #include <algorithm>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
+#include "NodeTree.h"
 #include "zw/Director.h"
 #include "zw/Event.h"
 #include "zw/Log.h"
@@ -74,13 +76,7 @@ void walkDrawingOrder(const Node* n, std::unordered_map<const Node*, unsigned>& 
 bool inputBlocked() { return Director::instance().isInTransition(); }
 
 // The host overlay takes touches even while a scene change holds the scene's back.
-bool onOverlay(const Node* node) {
-    const Node* overlay = Director::instance().getOverlay();
-    if (!overlay) return false;
-    for (const Node* n = node; n; n = n->getParent())
-        if (n == overlay) return true;
-    return false;
-}
+bool onOverlay(const Node* node) { return detail::isInSubtree(node, Director::instance().getOverlay()); }
 
 bool anyOnOverlay(const std::vector<RefPtr<TouchListener>>& listeners) {
     return std::any_of(listeners.begin(), listeners.end(),

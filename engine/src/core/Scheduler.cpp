@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "NodeTree.h"
 #include "zw/Node.h"
 
 namespace zw {
@@ -23,6 +24,11 @@ struct Scheduler::Timer {
 namespace {
 // Tolerance for float frame times summing to a due time.
 constexpr double kDueSlack = 1e-7;
+
+// Everything when `onlyUnder` is null, else that node's subtree.
+bool inScope(const Node* node, const Node* onlyUnder) {
+    return !onlyUnder || detail::isInSubtree(node, onlyUnder);
+}
 }  // namespace
 
 Scheduler& Scheduler::instance() {
@@ -31,15 +37,6 @@ Scheduler& Scheduler::instance() {
 }
 
 bool Scheduler::canRun(const Node* node) { return node->isRunning() && !node->isPaused(); }
-
-namespace {
-bool inSubtree(const Node* node, const Node* root) {
-    if (!root) return true;
-    for (const Node* n = node; n; n = n->getParent())
-        if (n == root) return true;
-    return false;
-}
-}  // namespace
 
 void Scheduler::scheduleUpdate(Node* node) {
     if (!node || isUpdateScheduled(node)) return;
@@ -104,8 +101,8 @@ void Scheduler::update(float dt, const Node* onlyUnder) {
 void Scheduler::runUpdates(float dt, const Node* onlyUnder) {
     const std::size_t n = updates_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (updates_[i].removed || !canRun(updates_[i].node) || !inSubtree(updates_[i].node, onlyUnder)) continue;
-        updates_[i].node->update(dt);
+        Node* node = updates_[i].node;
+        if (!updates_[i].removed && canRun(node) && inScope(node, onlyUnder)) node->update(dt);
     }
 }
 
@@ -113,7 +110,7 @@ void Scheduler::runTimers(float dt, const Node* onlyUnder) {
     const std::size_t n = timers_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Timer* t = timers_[i].get();  // stays valid: removal is deferred
-        if (!t->removed && canRun(t->node) && inSubtree(t->node, onlyUnder)) runTimer(*t, dt);
+        if (!t->removed && canRun(t->node) && inScope(t->node, onlyUnder)) runTimer(*t, dt);
     }
 }
 
