@@ -1,5 +1,6 @@
 // Shared pieces of the core tests: a fixture that resets the director after
-// each case, a frame stepper, and a node that writes its lifecycle to a journal.
+// each case (and one with a running node), a frame stepper, and nodes and scenes
+// that write their lifecycle to a journal.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -27,74 +28,45 @@ inline void frames(int n) {
     for (int i = 0; i < n; ++i) zw::Director::instance().stepFrame(kFrame);
 }
 
-// A node that records "enter name", "finish name", "exit name", "cleanup name"
-// and "dtor name" in a journal the test owns.
-class Probe : public zw::Node {
+// A node (Journaled<zw::Node>) or a scene (Journaled<zw::Scene>) that records
+// "enter name", "finish name", "exit name", "cleanup name" and "dtor name" in a
+// journal the test owns.
+template <class Base>
+class Journaled : public Base {
 public:
-    static Probe* create(std::vector<std::string>* journal, const std::string& name) {
-        auto* p = new Probe(journal, name);
-        p->autorelease();
-        return p;
+    static Journaled* create(std::vector<std::string>* journal, const std::string& name) {
+        auto* j = new Journaled(journal, name);
+        j->autorelease();
+        return j;
     }
     void onEnter() override {
         note("enter");
-        Node::onEnter();
+        Base::onEnter();
     }
     void onEnterTransitionDidFinish() override {
         note("finish");
-        Node::onEnterTransitionDidFinish();
+        Base::onEnterTransitionDidFinish();
     }
     void onExit() override {
         note("exit");
-        Node::onExit();
+        Base::onExit();
     }
     void cleanup() override {
         note("cleanup");
-        Node::cleanup();
+        Base::cleanup();
     }
 
 protected:
-    Probe(std::vector<std::string>* journal, const std::string& name) : journal_(journal) { setName(name); }
-    ~Probe() override { note("dtor"); }
+    Journaled(std::vector<std::string>* journal, const std::string& name) : journal_(journal) { this->setName(name); }
+    ~Journaled() override { note("dtor"); }
     void note(const char* what) {
-        if (journal_) journal_->push_back(std::string(what) + " " + getName());
+        if (journal_) journal_->push_back(std::string(what) + " " + this->getName());
     }
     std::vector<std::string>* journal_;
 };
 
-// The same journal, for scenes.
-class ProbeScene : public zw::Scene {
-public:
-    static ProbeScene* create(std::vector<std::string>* journal, const std::string& name) {
-        auto* s = new ProbeScene(journal, name);
-        s->autorelease();
-        return s;
-    }
-    void onEnter() override {
-        note("enter");
-        Scene::onEnter();
-    }
-    void onEnterTransitionDidFinish() override {
-        note("finish");
-        Scene::onEnterTransitionDidFinish();
-    }
-    void onExit() override {
-        note("exit");
-        Scene::onExit();
-    }
-    void cleanup() override {
-        note("cleanup");
-        Scene::cleanup();
-    }
-
-protected:
-    ProbeScene(std::vector<std::string>* journal, const std::string& name) : journal_(journal) { setName(name); }
-    ~ProbeScene() override { note("dtor"); }
-    void note(const char* what) {
-        if (journal_) journal_->push_back(std::string(what) + " " + getName());
-    }
-    std::vector<std::string>* journal_;
-};
+using Probe = Journaled<zw::Node>;
+using ProbeScene = Journaled<zw::Scene>;
 
 // Names parameterised cases after their `what` text.
 struct CaseName {
@@ -117,6 +89,18 @@ protected:
         zw::Director::instance().runWithScene(s);
         return s;
     }
+};
+
+// A running scene with one plain node in it, for tests of what runs on a node.
+class RunningNodeTest : public CoreTest {
+protected:
+    void SetUp() override {
+        scene = runScene();
+        node = zw::Node::create();
+        scene->addChild(node);
+    }
+    zw::Scene* scene = nullptr;
+    zw::Node* node = nullptr;
 };
 
 }  // namespace zwtest

@@ -8,20 +8,10 @@
 
 using namespace zw;
 using zwtest::advance;
-using zwtest::CoreTest;
 
 namespace {
 
-class ActionTest : public CoreTest {
-protected:
-    void SetUp() override {
-        scene = runScene();
-        node = Node::create();
-        scene->addChild(node);
-    }
-    Scene* scene = nullptr;
-    Node* node = nullptr;
-};
+class ActionTest : public zwtest::RunningNodeTest {};
 
 // Steps one action by hand on a fresh running node, outside the action manager.
 struct Stepper {

@@ -7,21 +7,11 @@
 
 using namespace zw;
 using zwtest::advance;
-using zwtest::CoreTest;
 using zwtest::frames;
 
 namespace {
 
-class SchedulerTest : public CoreTest {
-protected:
-    void SetUp() override {
-        scene = runScene();
-        node = Node::create();
-        scene->addChild(node);
-    }
-    Scene* scene = nullptr;
-    Node* node = nullptr;
-};
+class SchedulerTest : public zwtest::RunningNodeTest {};
 
 }  // namespace
 
