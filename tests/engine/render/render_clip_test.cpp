@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "render_fixture.h"
 #include "zw/DrawList.h"
 
 namespace {
@@ -13,6 +14,7 @@ using zw::Color4B;
 using zw::DrawList;
 using zw::Vec2;
 using zw::Vertex;
+using rendertest::area;
 
 const std::vector<Vec2> kSquare = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
 
@@ -22,15 +24,6 @@ void addTriangle(DrawList& list, const Vertex& a, const Vertex& b, const Vertex&
     const Vertex verts[3] = {a, b, c};
     const uint32_t idx[3] = {0, 1, 2};
     list.addTriangles(nullptr, verts, 3, idx, 3);
-}
-
-float area(const DrawList& list) {
-    const auto& v = list.vertices();
-    const auto& i = list.indices();
-    float sum = 0;
-    for (std::size_t k = 0; k + 2 < i.size(); k += 3)
-        sum += std::fabs(Vec2::cross(v[i[k + 1]].pos - v[i[k]].pos, v[i[k + 2]].pos - v[i[k]].pos)) / 2;
-    return sum;
 }
 
 bool allInside(const DrawList& list, float x0, float y0, float x1, float y1) {

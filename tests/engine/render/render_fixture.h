@@ -1,7 +1,7 @@
 // A small drawing fixture for the render tests: a reset director of a chosen
 // design size, SDL's software renderer over an XRGB8888 picture of that size
 // attached to the backend, a fresh writable folder, an empty texture cache, and
-// every log line captured.
+// every log line captured; and the area a draw list covers.
 #pragma once
 
 #include <SDL.h>
@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <filesystem>
@@ -18,6 +19,7 @@
 
 #include "sdl/render/SdlBackend.h"
 #include "zw/Director.h"
+#include "zw/DrawList.h"
 #include "zw/FileUtils.h"
 #include "zw/Log.h"
 #include "zw/Ref.h"
@@ -25,6 +27,16 @@
 #include "zw/Texture.h"
 
 namespace rendertest {
+
+// Total area of a draw list's triangles, in square world units.
+inline float area(const zw::DrawList& list) {
+    const auto& v = list.vertices();
+    const auto& i = list.indices();
+    float sum = 0;
+    for (std::size_t k = 0; k + 2 < i.size(); k += 3)
+        sum += std::fabs(zw::Vec2::cross(v[i[k + 1]].pos - v[i[k]].pos, v[i[k + 2]].pos - v[i[k]].pos)) / 2;
+    return sum;
+}
 
 class DrawFixture : public ::testing::Test {
 protected:

@@ -16,6 +16,7 @@
 namespace {
 
 using namespace zw;
+using rendertest::area;
 
 class RenderNodes : public rendertest::DrawFixture {
 protected:
@@ -32,15 +33,6 @@ protected:
         DrawList list;
         root->visit(list, Affine::identity());
         return list;
-    }
-
-    static float area(const DrawList& list) {
-        const auto& v = list.vertices();
-        const auto& i = list.indices();
-        float sum = 0;
-        for (std::size_t k = 0; k + 2 < i.size(); k += 3)
-            sum += std::fabs(Vec2::cross(v[i[k + 1]].pos - v[i[k]].pos, v[i[k + 2]].pos - v[i[k]].pos)) / 2;
-        return sum;
     }
 };
 

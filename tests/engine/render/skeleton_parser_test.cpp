@@ -4,6 +4,7 @@
 #include <string>
 
 #include "render/skeleton_parser.h"
+#include "text_variant.h"
 
 namespace zw::skeleton {
 namespace {
@@ -95,21 +96,14 @@ TEST(SkeletonParser, TreeWithoutTimeline) {
     EXPECT_FALSE(data->timeline);
 }
 
-struct BadCase {
-    const char* name;
-    std::string from, to;
-};
+using rendertest::BadCase;
 
 class SkeletonMalformed : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(SkeletonMalformed, RejectsTheFile) {
     const BadCase& c = GetParam();
-    std::string text = kGood;
-    auto at = text.find(c.from);
-    ASSERT_NE(at, std::string::npos) << c.name;
-    text.replace(at, c.from.size(), c.to);
     std::string error;
-    EXPECT_FALSE(parseText(text, &error)) << c.name;
+    EXPECT_FALSE(parseText(rendertest::replaced(kGood, c.from, c.to), &error)) << c.name;
     EXPECT_FALSE(error.empty()) << c.name;
 }
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "EngineTest.h"
+#include "text_variant.h"
 #include "zw/BitmapLabel.h"
 #include "zw/FileUtils.h"
 
@@ -27,11 +28,7 @@ protected:
         std::stringstream text;
         text << in.rdbuf();
         std::string s = text.str();
-        if (!from.empty()) {
-            auto at = s.find(from);
-            EXPECT_NE(at, std::string::npos) << from;
-            if (at != std::string::npos) s.replace(at, from.size(), to);
-        }
+        if (!from.empty()) s = rendertest::replaced(s, from, to);
         std::string dir = dataDir() + "font" + std::to_string(++variants_) + "/";
         std::filesystem::create_directories(dir);
         std::ofstream(dir + "f.fnt") << s;
@@ -101,11 +98,7 @@ TEST_F(BitmapLabelTest, RefusesFilesThatDoNotFitTheirPage) {
         std::ifstream in(cases[0].path);
         std::stringstream text;
         text << in.rdbuf();
-        std::string s = text.str();
-        auto at = s.find("char id=90 x=");
-        ASSERT_NE(at, std::string::npos);
-        s.replace(at, 13, "char id=90 x=300 y=0 q=");
-        std::ofstream(cases[0].path) << s;
+        std::ofstream(cases[0].path) << rendertest::replaced(text.str(), "char id=90 x=", "char id=90 x=300 y=0 q=");
     }
     for (const Case& c : cases) {
         logs().clear();

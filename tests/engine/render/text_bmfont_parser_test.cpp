@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "render/bmfont_parser.h"
+#include "text_variant.h"
 
 namespace zw::bmfont {
 namespace {
@@ -40,21 +41,14 @@ TEST(BmFontParser, ReadsAGoodFile) {
     EXPECT_EQ(font->find(U'B'), nullptr);
 }
 
-struct BadCase {
-    const char* name;
-    std::string from, to;  // replaced in the good file
-};
+using rendertest::BadCase;
 
 class BmFontMalformed : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BmFontMalformed, RejectsTheFile) {
     const BadCase& c = GetParam();
-    std::string text = kGood;
-    auto at = text.find(c.from);
-    ASSERT_NE(at, std::string::npos) << c.name;
-    text.replace(at, c.from.size(), c.to);
     std::string error;
-    EXPECT_FALSE(parse(text, &error)) << c.name;
+    EXPECT_FALSE(parse(rendertest::replaced(kGood, c.from, c.to), &error)) << c.name;
     EXPECT_FALSE(error.empty()) << c.name;
 }
 
