@@ -123,14 +123,7 @@ void BitmapLabel::setAlignment(TextHAlignment h) {
 void BitmapLabel::rebuildLetters() {
     for (const auto& letter : letters_)
         if (letter && letter->getParent() == this) removeChild(letter.get(), true);
-    auto decoded = text::decodeUtf8(text_);
-    chars_.clear();
-    positions_.clear();
-    for (const auto& d : decoded) {
-        chars_.push_back(d.cp);
-        positions_.push_back(d.utf16);
-    }
-    utf16Length_ = text::utf16Length(text_);
+    utf16Length_ = text::splitLetters(text_, chars_, positions_);
     letters_.assign(static_cast<std::size_t>(utf16Length_), RefPtr<Sprite>());
     if (font_) {
         char32_t missing = 0;

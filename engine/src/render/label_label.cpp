@@ -167,20 +167,13 @@ void Label::clearLetters() {
 
 void Label::rebuildLetters() {
     clearLetters();
-    auto decoded = text::decodeUtf8(text_);
-    chars_.clear();
-    positions_.clear();
-    for (const auto& d : decoded) {
-        chars_.push_back(d.cp);
-        positions_.push_back(d.utf16);
-    }
-    utf16Length_ = text::utf16Length(text_);
+    utf16Length_ = text::splitLetters(text_, chars_, positions_);
     letters_.assign(static_cast<std::size_t>(utf16Length_), RefPtr<Sprite>());
     ink_.assign(chars_.size(), Rect());
     if (font_) {
         char32_t uncovered = 0;
-        for (std::size_t i = 0; i < decoded.size(); ++i) {
-            char32_t cp = decoded[i].cp;
+        for (std::size_t i = 0; i < chars_.size(); ++i) {
+            char32_t cp = chars_[i];
             if (drawsNothing(cp)) continue;
             if (!uncovered && !font_->covers(cp)) uncovered = cp;
             Texture* tex = font_->faceFor(cp).glyph(cp, ink_[i]);
@@ -189,7 +182,7 @@ void Label::rebuildLetters() {
             letter->setScale(font_->unit);
             letter->setColor(Color3B(textColor_.r, textColor_.g, textColor_.b));
             letter->setOpacity(textColor_.a);
-            letters_[decoded[i].utf16] = letter;
+            letters_[positions_[i]] = letter;
             addChild(letter);
         }
         if (uncovered)

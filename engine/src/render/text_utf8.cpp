@@ -55,6 +55,18 @@ int utf16Length(std::string_view s) {
     return n;
 }
 
+int splitLetters(std::string_view s, std::u32string& chars, std::vector<int>& utf16) {
+    chars.clear();
+    utf16.clear();
+    int length = 0;
+    for (const auto& d : decodeUtf8(s)) {
+        chars.push_back(d.cp);
+        utf16.push_back(d.utf16);
+        length = d.utf16 + (d.cp > 0xFFFF ? 2 : 1);
+    }
+    return length;
+}
+
 std::string toUtf8(char32_t cp) {
     std::string out;
     if (cp < 0x80) {

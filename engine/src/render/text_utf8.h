@@ -19,6 +19,9 @@ std::vector<DecodedChar> decodeUtf8(std::string_view s);
 std::u32string toUtf32(std::string_view s);
 // Number of UTF-16 units of the decoded text.
 int utf16Length(std::string_view s);
+// A label's letters: the characters of `s` and the UTF-16 position of each (both
+// replaced); returns the UTF-16 length of the whole text.
+int splitLetters(std::string_view s, std::u32string& chars, std::vector<int>& utf16);
 std::string toUtf8(char32_t cp);
 
 }  // namespace zw::text
