@@ -163,17 +163,16 @@ void BitmapLabel::placeLetters() {
     };
     measure.kerning = [&desc](char32_t a, char32_t b) { return static_cast<float>(desc.kerning(a, b)); };
     text::TextLayout layout = text::layoutText(chars_, width_, measure);
-    float lineHeight = getLineHeight();
-    text::TextFrame frame = text::placeText(layout, lineHeight, Size(width_, 0.f), hAlign_, TextVAlignment::TOP);
+    text::TextFrame frame = text::placeText(layout, getLineHeight(), Size(width_, 0.f), hAlign_, TextVAlignment::TOP);
     lineCount_ = static_cast<int>(layout.lines.size());
     setContentSize(frame.contentSize);
     for (std::size_t i = 0; i < chars_.size(); ++i) {
-        int line = layout.lineOf[i];
         Sprite* letter = letters_[positions_[i]].get();
-        if (line < 0 || !letter) continue;
+        if (layout.lineOf[i] < 0 || !letter) continue;
         const bmfont::Glyph& g = *desc.find(chars_[i]);
-        float top = frame.top - static_cast<float>(line) * lineHeight - static_cast<float>(g.yoffset);
-        float left = frame.lineX[line] + layout.penX[i] + static_cast<float>(g.xoffset);
+        const Vec2 pen = frame.penAt(layout, i);
+        float top = pen.y - static_cast<float>(g.yoffset);
+        float left = pen.x + static_cast<float>(g.xoffset);
         letter->setPosition(left + static_cast<float>(g.width) * 0.5f, top - static_cast<float>(g.height) * 0.5f);
     }
 }

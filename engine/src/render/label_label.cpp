@@ -211,20 +211,18 @@ void Label::placeLetters() {
         return &fa == &font.faceFor(b) ? fa.kerning(a, b) * font.unit : 0.f;
     };
     text::TextLayout layout = text::layoutText(chars_, dimensions_.width, measure);
-    float lineHeight = getLineHeight();
-    text::TextFrame frame = text::placeText(layout, lineHeight, dimensions_, hAlign_, vAlign_);
+    text::TextFrame frame = text::placeText(layout, getLineHeight(), dimensions_, hAlign_, vAlign_);
     lineCount_ = static_cast<int>(layout.lines.size());
     setContentSize(frame.contentSize);
 
     float ascent = font.primary->ascent() * font.unit;
     for (std::size_t i = 0; i < chars_.size(); ++i) {
-        int line = layout.lineOf[i];
         Sprite* letter = letters_[positions_[i]].get();
-        if (line < 0 || !letter) continue;
-        float baseline = frame.top - static_cast<float>(line) * lineHeight - ascent;
-        float penX = frame.lineX[line] + layout.penX[i];
+        if (layout.lineOf[i] < 0 || !letter) continue;
+        const Vec2 pen = frame.penAt(layout, i);
+        float baseline = pen.y - ascent;
         const Rect& ink = ink_[i];
-        letter->setPosition(penX + (ink.origin.x + ink.size.width * 0.5f) * font.unit,
+        letter->setPosition(pen.x + (ink.origin.x + ink.size.width * 0.5f) * font.unit,
                             baseline + (ink.origin.y + ink.size.height * 0.5f) * font.unit);
     }
 }

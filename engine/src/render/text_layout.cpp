@@ -89,6 +89,7 @@ TextLayout layoutText(const std::u32string& text, float maxWidth, const GlyphMea
 TextFrame placeText(const TextLayout& layout, float lineHeight, const Size& box, TextHAlignment h,
                     TextVAlignment v) {
     TextFrame frame;
+    frame.lineHeight = lineHeight;
     float blockHeight = lineHeight * static_cast<float>(layout.lines.size());
     frame.contentSize.width = box.width > 0.f ? box.width : layout.width;
     frame.contentSize.height = box.height > 0.f ? box.height : blockHeight;
@@ -100,6 +101,11 @@ TextFrame placeText(const TextLayout& layout, float lineHeight, const Size& box,
     float H = frame.contentSize.height;
     frame.top = v == TextVAlignment::TOP ? H : v == TextVAlignment::CENTER ? (H + blockHeight) * 0.5f : blockHeight;
     return frame;
+}
+
+Vec2 TextFrame::penAt(const TextLayout& layout, std::size_t i) const {
+    const int line = layout.lineOf[i];
+    return {lineX[line] + layout.penX[i], top - static_cast<float>(line) * lineHeight};
 }
 
 }  // namespace zw::text

@@ -40,6 +40,11 @@ struct TextFrame {
     Size contentSize;          // the box where given, else the text's own size
     std::vector<float> lineX;  // left end of each line
     float top = 0.f;           // top of the first line; line k's top is top - k * lineHeight
+    float lineHeight = 0.f;
+
+    // Where character i of the layout placed here starts: x its pen, y the top of
+    // its line. For characters on a line (lineOf[i] >= 0).
+    Vec2 penAt(const TextLayout& layout, std::size_t i) const;
 };
 
 // Box sides of 0 follow the text. Text taller than the box overflows it as the
