@@ -1,7 +1,6 @@
 // The desktop host's interstitial cards and banner strip, drawn over the game.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,19 +20,11 @@ using overlaytest::overlayShows;
 
 namespace {
 
-class DesktopOverlay : public overlaytest::OverlayTest {
+class DesktopOverlay : public overlaytest::DesktopOverlayTest {
 protected:
-    void SetUp() override {
-        OverlayTest::SetUp();
-        desktop.emplace([this](const std::string& url) {
-            opened.push_back(url);
-            return true;
-        });
-    }
     void TearDown() override {
-        desktop.reset();
         zw::setDeviceDPI(160.f);
-        OverlayTest::TearDown();
+        DesktopOverlayTest::TearDown();
     }
     // A listener on the running scene counting the touches that reach the game.
     void countSceneTouches() {
@@ -45,8 +36,6 @@ protected:
         zw::Director::instance().getEventDispatcher().addTouchListener(l, zw::Director::instance().getRunningScene());
     }
 
-    std::optional<host::DesktopHost> desktop;
-    std::vector<std::string> opened;
     int sceneTouches = 0;
 };
 

@@ -4,7 +4,6 @@
 
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,31 +49,24 @@ public:
     int alertDeliveries = 0, iconDeliveries = 0;
 };
 
-class DesktopHouseAds : public overlaytest::OverlayTest {
+class DesktopHouseAds : public overlaytest::DesktopOverlayTest {
 protected:
     void SetUp() override {
-        OverlayTest::SetUp();
-        desktop.emplace([this](const std::string& url) {
-            opened.push_back(url);
-            return true;
-        });
+        DesktopOverlayTest::SetUp();
         previous = HostRegistry::instance().getHouseAdReceiver();
         HostRegistry::instance().setHouseAdReceiver(&receiver);
     }
     void TearDown() override {
         HostRegistry::instance().setHouseAdReceiver(previous);
-        desktop.reset();
-        OverlayTest::TearDown();
+        DesktopOverlayTest::TearDown();
     }
     static void callCloud(const char* method) { HostRegistry::instance().call(HostClass::CloudBridge, method, "()V"); }
     static void showAlert(const std::string& content) {
         HostRegistry::instance().call(HostClass::CloudBridge, "showHouseAlert", "(Ljava/lang/String;)V", {content});
     }
 
-    std::optional<host::DesktopHost> desktop;
     Receiver receiver;
     host::HouseAdReceiver* previous = nullptr;
-    std::vector<std::string> opened;
 };
 
 }  // namespace

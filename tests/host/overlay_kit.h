@@ -1,13 +1,15 @@
-// What the overlay tests share: a headless fixture with a running scene, looking
-// up and tapping the host's nodes on the director's overlay, and a reward-video
-// delegate that writes down its call-backs.
+// What the overlay tests share: a headless fixture with a running scene (and one
+// with the desktop host over it), looking up and tapping the host's nodes on the
+// director's overlay, and a reward-video delegate that writes down its call-backs.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "EngineTest.h"
+#include "host/DesktopHost.h"
 #include "host/RewardVideoSdk.h"
 #include "zw/Director.h"
 #include "zw/Node.h"
@@ -61,6 +63,25 @@ protected:
         tapAt(centreOf(*n));
         return true;
     }
+};
+
+// The same with the desktop host alive over it; the pages it would open are
+// written down in `opened` instead.
+class DesktopOverlayTest : public OverlayTest {
+protected:
+    void SetUp() override {
+        OverlayTest::SetUp();
+        desktop.emplace([this](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        });
+    }
+    void TearDown() override {
+        desktop.reset();
+        OverlayTest::TearDown();
+    }
+    std::optional<host::DesktopHost> desktop;
+    std::vector<std::string> opened;
 };
 
 // Writes "prepareSuccess", "startPlaying", ... as they come.
