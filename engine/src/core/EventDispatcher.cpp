@@ -44,6 +44,10 @@ struct EventDispatcher::Impl {
     unsigned nextSerial = 0;
     ListenerId nextId = 1;
 
+    // Moves the touch in progress to `p`. False, with nothing moved, when there is
+    // none, or when a scene change holds it back and none of its claimers is on the overlay.
+    bool moveTouchTo(const Vec2& p, bool sceneBlocked);
+
     // A dropped function may own nodes whose destructors drop listeners again:
     // take the dead entries out first, destroy them afterwards.
     void compactCustom() {
@@ -84,6 +88,13 @@ bool anyOnOverlay(const std::vector<RefPtr<TouchListener>>& listeners) {
 }
 
 }  // namespace
+
+bool EventDispatcher::Impl::moveTouchTo(const Vec2& p, bool sceneBlocked) {
+    if (!active || (sceneBlocked && !anyOnOverlay(claimers))) return false;
+    touch.previousLocation = touch.location;
+    touch.location = p;
+    return true;
+}
 
 EventDispatcher::EventDispatcher() : impl_(new Impl()) {}
 
@@ -174,11 +185,8 @@ void EventDispatcher::touchBegan(const Vec2& p) {
 
 // While a scene change holds input back, only the overlay's claimers hear moves.
 void EventDispatcher::touchMoved(const Vec2& p) {
-    if (!impl_->active) return;
     const bool sceneBlocked = inputBlocked();
-    if (sceneBlocked && !anyOnOverlay(impl_->claimers)) return;
-    impl_->touch.previousLocation = impl_->touch.location;
-    impl_->touch.location = p;
+    if (!impl_->moveTouchTo(p, sceneBlocked)) return;
     const Touch t = impl_->touch;
     const auto claimers = impl_->claimers;  // handlers may remove listeners
     for (const auto& c : claimers) {
@@ -191,11 +199,8 @@ void EventDispatcher::touchMoved(const Vec2& p) {
 // While a scene change holds input back, a touch the overlay claimed still ends
 // there; the scene's claimers of that touch are cancelled instead.
 void EventDispatcher::touchEnded(const Vec2& p) {
-    if (!impl_->active) return;
     const bool sceneBlocked = inputBlocked();
-    if (sceneBlocked && !anyOnOverlay(impl_->claimers)) return;
-    impl_->touch.previousLocation = impl_->touch.location;
-    impl_->touch.location = p;
+    if (!impl_->moveTouchTo(p, sceneBlocked)) return;
     impl_->active = false;
     const Touch t = impl_->touch;
     std::vector<RefPtr<TouchListener>> claimers;
@@ -230,7 +235,8 @@ bool EventDispatcher::isTouchActive() const { return impl_->active; }
 
 ListenerId EventDispatcher::addCustomListener(const std::string& name, std::function<void()> fn, Node* owner) {
     const ListenerId id = impl_->nextId++;
-    impl_->custom.push_back(std::make_unique<Impl::CustomEntry>(Impl::CustomEntry{id, name, std::move(fn), owner, false}));
+    impl_->custom.push_back(
+        std::make_unique<Impl::CustomEntry>(Impl::CustomEntry{id, name, std::move(fn), owner, false}));
     return id;
 }
 
