@@ -197,15 +197,30 @@ struct Settings::Impl {
         }
     }
 
+    // False with a log line when there is no store to write `key` to.
+    bool canWrite(const std::string& key, const char* what) const {
+        if (db) return true;
+        log("settings: '%s' not %s: no open store", key.c_str(), what);
+        return false;
+    }
+
+    // Runs a write whose parameters are bound and readies the statement for the
+    // next one; false with a log line when it did not complete.
+    bool finishWrite(sqlite3_stmt* st, const std::string& key, const char* what) {
+        int rc = sqlite3_step(st);
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        if (rc == SQLITE_DONE) return true;
+        log("settings: '%s' not %s (%s)", key.c_str(), what, error().c_str());
+        return false;
+    }
+
     // One autocommitted upsert. The cache takes the value even when the write
     // fails, so this run goes on with what the game set.
     bool store(const std::string& key, const Value& v) {
         ensureOpen();
         cache[key] = v;
-        if (!db) {
-            log("settings: '%s' not saved: no open store", key.c_str());
-            return false;
-        }
+        if (!canWrite(key, "saved")) return false;
         sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
         switch (v.getType()) {
         case Value::Type::Integer: sqlite3_bind_int64(upsert, 2, v.asInt64()); break;
@@ -215,32 +230,15 @@ struct Settings::Impl {
             sqlite3_bind_text(upsert, 2, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
         }
         }
-        int rc = sqlite3_step(upsert);
-        sqlite3_reset(upsert);
-        sqlite3_clear_bindings(upsert);
-        if (rc != SQLITE_DONE) {
-            log("settings: '%s' not saved (%s)", key.c_str(), error().c_str());
-            return false;
-        }
-        return true;
+        return finishWrite(upsert, key, "saved");
     }
 
     bool erase(const std::string& key) {
         ensureOpen();
         cache[key] = std::nullopt;
-        if (!db) {
-            log("settings: '%s' not removed: no open store", key.c_str());
-            return false;
-        }
+        if (!canWrite(key, "removed")) return false;
         sqlite3_bind_text(remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        int rc = sqlite3_step(remove);
-        sqlite3_reset(remove);
-        sqlite3_clear_bindings(remove);
-        if (rc != SQLITE_DONE) {
-            log("settings: '%s' not removed (%s)", key.c_str(), error().c_str());
-            return false;
-        }
-        return true;
+        return finishWrite(remove, key, "removed");
     }
 };
 
