@@ -494,7 +494,6 @@ bool DataManager::judgeMaxCount(int position) {
 bool DataManager::judgeBestScore(float height) {
     if (!(height > getBestScore())) return false;
     zw::log("ハイスコア記録");
-    store().setFloatForKey(kKeyBestScore, height);
     setBestScore(height);
     return true;
 }
@@ -523,11 +522,16 @@ std::string DataManager::getPrize() { return prizeText("prize_jp", "prize"); }
 
 std::string DataManager::getMySerif() { return prizeText("serif_jp", "serif"); }
 
+// Heart, technique and power: `base` each, 5 more for each ability whose booster is owned.
+std::vector<int> DataManager::withBoosters(int base) {
+    return {base + (getItemCount(kHeartBooster) != 0 ? 5 : 0), base + (getItemCount(kTechBooster) != 0 ? 5 : 0),
+            base + (getItemCount(kPowerBooster) != 0 ? 5 : 0)};
+}
+
 std::vector<int> DataManager::getRehearsalBonus() {
     int base = static_cast<int>(std::ceil(getScore() / 5.f));
     if (base >= 30) base = 30;
-    return {base + (getItemCount(kHeartBooster) != 0 ? 5 : 0), base + (getItemCount(kTechBooster) != 0 ? 5 : 0),
-            base + (getItemCount(kPowerBooster) != 0 ? 5 : 0)};
+    return withBoosters(base);
 }
 
 std::vector<int> DataManager::getKaizouBonus() {
@@ -538,6 +542,5 @@ std::vector<int> DataManager::getKaizouBonus() {
         case RemodelTwice: base = 30; break;
         default: break;
     }
-    return {base + (getItemCount(kHeartBooster) != 0 ? 5 : 0), base + (getItemCount(kTechBooster) != 0 ? 5 : 0),
-            base + (getItemCount(kPowerBooster) != 0 ? 5 : 0)};
+    return withBoosters(base);
 }

@@ -162,6 +162,7 @@ private:
     // to run again when a previous run was cut short.
     void completeRebirth(int target);
     int countFor(const std::string& id) const;
+    std::vector<int> withBoosters(int base);
     // The prize row's text for the current score, or "Error" when no row covers it.
     std::string prizeText(const char* japaneseKey, const char* englishKey) const;
     // The catalogue entry at `position`, or nullptr when there is none.
