@@ -162,8 +162,4 @@ void Scheduler::clear() {
     compact();
 }
 
-std::size_t Scheduler::timerCount() const {
-    return std::count_if(timers_.begin(), timers_.end(), [](const std::unique_ptr<Timer>& t) { return !t->removed; });
-}
-
 }  // namespace zw

@@ -37,7 +37,6 @@ public:
     void update(float dt, const Node* onlyUnder = nullptr);
     // Drops everything (director reset).
     void clear();
-    std::size_t timerCount() const;
 
 private:
     struct Timer;

@@ -67,26 +67,6 @@ std::vector<Vec2> cleanPolygon(const std::vector<Vec2>& poly) {
     return out;
 }
 
-bool isConvex(const std::vector<Vec2>& poly) {
-    std::size_t n = poly.size();
-    if (n < 3) return false;
-    int sign = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        float c = cross3(poly[i], poly[(i + 1) % n], poly[(i + 2) % n]);
-        int s = c > 0.f ? 1 : c < 0.f ? -1 : 0;
-        if (s == 0) continue;
-        if (sign == 0) sign = s;
-        else if (s != sign) return false;
-    }
-    // A star traced twice has turns of one sign yet winds more than once.
-    float turn = 0.f;
-    for (std::size_t i = 0; i < n; ++i) {
-        Vec2 d0 = poly[(i + 1) % n] - poly[i], d1 = poly[(i + 2) % n] - poly[(i + 1) % n];
-        turn += std::atan2(Vec2::cross(d0, d1), Vec2::dot(d0, d1));
-    }
-    return sign != 0 && std::fabs(std::fabs(turn) - 6.2831853f) < 0.01f;
-}
-
 std::vector<Vec2> convexHull(std::vector<Vec2> pts) {
     std::sort(pts.begin(), pts.end(), [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
     pts.erase(std::unique(pts.begin(), pts.end(), [](Vec2 a, Vec2 b) { return near(a, b); }), pts.end());

@@ -1,4 +1,4 @@
-// Polygon helpers for drawing: clean-up, winding, convexity, hulls, ear-clipping
+// Polygon helpers for drawing: clean-up, winding, hulls, ear-clipping
 // triangulation, and Sutherland-Hodgman clipping of vertex polygons (positions,
 // texture coordinates and colours interpolated at every cut). SDL-free.
 #pragma once
@@ -17,9 +17,6 @@ float signedArea(const std::vector<Vec2>& poly);
 // Drops repeated points (also a closing copy of the first) and points lying on the
 // line through their neighbours. May return fewer than three points.
 std::vector<Vec2> cleanPolygon(const std::vector<Vec2>& poly);
-
-// For a cleaned polygon of at least three points.
-bool isConvex(const std::vector<Vec2>& poly);
 
 // Counter-clockwise convex hull (monotone chain); collinear points dropped.
 std::vector<Vec2> convexHull(std::vector<Vec2> points);
