@@ -1,5 +1,5 @@
-// The director owns the scene stack and the frame. Nothing in the engine reads a
-// clock: the loop in app/ (or a test) calls stepFrame(dt), which runs, in order,
+// The director owns the scene stack and the frame. Only the platform loop reads a
+// clock: it (or a test) calls stepFrame(dt), which runs, in order,
 // the work handed over from the host, the timers and per-frame updates, the
 // actions, pending scene changes and the fade, and finally drains the release pool.
 // While paused only host work and the release pool run: updates, actions and
@@ -71,8 +71,8 @@ public:
     void runOnNextFrame(std::function<void()> fn);
 
     // Builds this frame's triangles: the running scene, or during a fade the
-    // scene being shown plus the colour veil, then the host overlay. Touch dispatch uses the draw order
-    // this assigns. (Lives with the renderer, in the render library.)
+    // scene being shown plus the colour veil, then the host overlay. (Lives with
+    // the renderer, in the render library.)
     void visitFrame(DrawList& list);
 
     // ---- the host overlay -------------------------------------------------

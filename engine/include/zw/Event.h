@@ -1,6 +1,7 @@
 // Input and custom events. One pointer is one touch; positions are in design
 // units, origin bottom left. Touch listeners belong to a node and are visited
-// front-most first (the node's place in the drawing order, then priority); a
+// front-most first (the node's place in the drawing order, then for one node the
+// listener added last); a
 // listener whose began-handler returns true claims the touch: moves and the end go
 // only to it, and with swallowing on nobody below sees the touch at all.
 // Listeners of nodes that are not in the running scene (or the director's host

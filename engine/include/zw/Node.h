@@ -181,8 +181,9 @@ public:
     // Emits this node's own triangles; `nodeToWorld` maps content space to world.
     virtual void draw(DrawList& list, const Affine& nodeToWorld);
 
-    // Drawing-order index assigned by the last visit (front-most has the highest);
-    // touch dispatch uses it to visit listeners front-most first.
+    // Drawing-order index assigned by the last visit (front-most has the highest
+    // within one root's tree). Touch dispatch works the same order out afresh at
+    // each touch, so it does not depend on a frame having been drawn.
     unsigned getDrawOrder() const { return drawOrder_; }
 
 protected:

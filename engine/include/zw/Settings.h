@@ -1,9 +1,10 @@
-// The key-value settings store: booleans, integers and floats in SQLite
-// ("settings.sqlite" in the writable folder, WAL mode, one table
+// The key-value settings store: booleans, integers, floats, doubles and strings
+// in SQLite ("settings.sqlite" in the writable folder, WAL mode, one table
 // settings(key TEXT PRIMARY KEY, value)). Every set writes to the database
 // at once, so a kill at any moment loses nothing already set. A missing key reads
-// as the default (false, 0, 0.0). A database that cannot be opened or read is
-// logged, renamed aside and replaced by a fresh one.
+// as the default (false, 0, 0.0, ""). A damaged database is logged, renamed aside
+// and replaced by a fresh one; when none can be opened at all, the values set
+// are kept in memory for this run (with a log line).
 #pragma once
 
 #include <string>
