@@ -32,28 +32,16 @@ public:
         target_->setPosition(target_->getPosition() + (wanted - applied_));
         applied_ = wanted;
     }
-    zw::Action* clone() const override {
-        auto* copy = new SharedMove(duration_, v_, toPoint_);
-        copy->autorelease();
-        return copy;
-    }
+    zw::Action* clone() const override { return zw::makeAutoreleased<SharedMove>(duration_, v_, toPoint_); }
 
 private:
     zw::Vec2 v_, delta_, applied_;
     bool toPoint_;
 };
 
-zw::Action* sharedMoveBy(float d, zw::Vec2 delta) {
-    auto* a = new SharedMove(d, delta, false);
-    a->autorelease();
-    return a;
-}
+zw::Action* sharedMoveBy(float d, zw::Vec2 delta) { return zw::makeAutoreleased<SharedMove>(d, delta, false); }
 
-zw::Action* sharedMoveTo(float d, zw::Vec2 point) {
-    auto* a = new SharedMove(d, point, true);
-    a->autorelease();
-    return a;
-}
+zw::Action* sharedMoveTo(float d, zw::Vec2 point) { return zw::makeAutoreleased<SharedMove>(d, point, true); }
 
 }  // namespace
 
