@@ -1,5 +1,6 @@
-// Where a node stands in the tree, for the core's own walks: the updates and
-// actions of one subtree, the touches of the host overlay.
+// Where a node stands in the tree, for the engine's own walks: the updates and
+// actions of one subtree, the touches of the host overlay, the touches of menus
+// and table views.
 #pragma once
 
 #include "zw/Node.h"
@@ -12,6 +13,13 @@ inline bool isInSubtree(const Node* node, const Node* root) {
     for (const Node* n = node; n; n = n->getParent())
         if (n == root) return true;
     return false;
+}
+
+// True when `node` and every node above it are visible.
+inline bool isShownInTree(const Node* node) {
+    for (const Node* n = node; n; n = n->getParent())
+        if (!n->isVisible()) return false;
+    return true;
 }
 
 }  // namespace zw::detail

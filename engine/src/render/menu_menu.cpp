@@ -1,5 +1,6 @@
 // The menu: item layout helpers and the touch handling that presses, un-presses
 // and activates items.
+#include "core/NodeTree.h"
 #include "zw/Director.h"
 #include "zw/Menu.h"
 #include "zw/TableView.h"
@@ -7,12 +8,6 @@
 namespace zw {
 
 namespace {
-
-bool shownInTree(const Node* n) {
-    for (; n; n = n->getParent())
-        if (!n->isVisible()) return false;
-    return true;
-}
 
 // Rows of a table view are clipped to it: a touch outside the view misses them.
 bool insideClippingViews(const Node* n, const Vec2& world) {
@@ -96,7 +91,7 @@ MenuItem* Menu::itemAt(const Vec2& world) const {
 }
 
 bool Menu::onTouchBegan(const Touch& t) {
-    if (!enabled_ || !shownInTree(this) || !insideClippingViews(this, t.location)) return false;
+    if (!enabled_ || !detail::isShownInTree(this) || !insideClippingViews(this, t.location)) return false;
     MenuItem* item = itemAt(t.location);
     if (!item) return false;
     pressed_ = item;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/NodeTree.h"
 #include "zw/Director.h"
 #include "zw/DrawList.h"
 #include "zw/TableView.h"
@@ -113,9 +114,7 @@ long TableView::rowAt(const Vec2& local) const {
 }
 
 bool TableView::onTouchBegan(const Touch& t) {
-    for (const Node* n = this; n; n = n->getParent())
-        if (!n->isVisible()) return false;
-    if (!containsWorldPoint(t.location)) return false;
+    if (!detail::isShownInTree(this) || !containsWorldPoint(t.location)) return false;
     touchStart_ = t.location;
     offsetAtStart_ = offset_;
     dragging_ = false;
