@@ -61,13 +61,13 @@ void DesktopBanner::show() {
     // A tap anywhere on the strip opens the ad shown; the game below sees nothing.
     zw::TouchListener* l = zw::TouchListener::create();
     l->setSwallowTouches(true);
-    l->onTouchBegan = [strip](const zw::Touch& t) {
-        return strip->getBoundingBox().containsPoint(strip->getParent() ? strip->getParent()->convertToNodeSpace(t.location)
-                                                                         : t.location);
+    auto onStrip = [strip](const zw::Touch& t) {
+        const zw::Node* parent = strip->getParent();
+        return strip->getBoundingBox().containsPoint(parent ? parent->convertToNodeSpace(t.location) : t.location);
     };
-    l->onTouchEnded = [this, strip](const zw::Touch& t) {
-        const zw::Vec2 p = strip->getParent() ? strip->getParent()->convertToNodeSpace(t.location) : t.location;
-        if (!strip->getBoundingBox().containsPoint(p)) return;
+    l->onTouchBegan = onStrip;
+    l->onTouchEnded = [this, onStrip](const zw::Touch& t) {
+        if (!onStrip(t)) return;
         zw::log("banner: %s tapped", kAds[current_].title);
         if (openLink_) openLink_(kAds[current_].link);
     };
