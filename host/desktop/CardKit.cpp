@@ -10,6 +10,7 @@
 #include "zw/Event.h"
 #include "zw/LayerColor.h"
 #include "zw/Menu.h"
+#include "zw/Sprite.h"
 
 namespace host::card {
 namespace {
@@ -58,6 +59,13 @@ zw::Node* closeLook(float radius, const zw::Color4B& fill, const zw::Color4B& cr
 
 std::string localized(const std::string& english, const std::string& japanese) {
     return zw::getLanguageCode() == "ja" ? japanese : english;
+}
+
+zw::Sprite* picture(const std::string& file, float width) {
+    zw::Sprite* s = zw::Sprite::create(file);
+    const float w = s->getContentSize().width;
+    if (w > 0.f) s->setScale(width / w);
+    return s;
 }
 
 zw::Label* text(const std::string& s, float size, float width, const zw::Color4B& colour, zw::TextHAlignment align) {

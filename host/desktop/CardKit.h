@@ -1,5 +1,6 @@
-// Small building blocks of the host's screens: texts in the body font, rounded
-// boxes and circles, buttons, and a backdrop that keeps touches from the game.
+// Small building blocks of the host's screens: texts in the body font, pictures,
+// rounded boxes and circles, buttons, and a backdrop that keeps touches from the
+// game.
 // Sizes are design units; every node is new and autoreleased.
 #pragma once
 
@@ -14,6 +15,7 @@ class DrawNode;
 class LayerColor;
 class Menu;
 class MenuItem;
+class Sprite;
 }  // namespace zw
 
 namespace host::card {
@@ -26,6 +28,8 @@ std::string localized(const std::string& english, const std::string& japanese);
 // A text wrapped at `width` (0: one line), centred on its position.
 zw::Label* text(const std::string& s, float size, float width, const zw::Color4B& colour,
                 zw::TextHAlignment align = zw::TextHAlignment::CENTER);
+// The picture `file` scaled evenly to `width` (a missing one: its stand-in).
+zw::Sprite* picture(const std::string& file, float width);
 // A box from (0, 0) to `size` with corners of `radius`.
 zw::DrawNode* roundedBox(const zw::Size& size, float radius, const zw::Color4B& fill);
 // A disc centred on the node's origin.

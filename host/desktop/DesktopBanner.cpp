@@ -96,9 +96,8 @@ void DesktopBanner::fill() {
     zw::Node* content = zw::Node::create();
     content->setContentSize(strip->getContentSize());
 
-    zw::Sprite* icon = zw::Sprite::create(ad.picture);
-    const float iw = icon->getContentSize().width, side = h * 0.78f;
-    if (iw > 0.f) icon->setScale(side / iw);
+    const float side = h * 0.78f;
+    zw::Sprite* icon = card::picture(ad.picture, side);
     icon->setPosition(h * 0.12f + side / 2.f, h / 2.f);
     content->addChild(icon);
     const float textX = h * 0.3f + side;

@@ -46,9 +46,7 @@ void HouseAlertCard::build(const zw::Size& screen, const Texts& texts, std::func
 
     const float pw = panel.width, ph = panel.height;
     if (!texts.picture.empty() && zw::FileUtils::instance().isFileExist(texts.picture)) {
-        zw::Sprite* icon = zw::Sprite::create(texts.picture);
-        const float iw = icon->getContentSize().width;
-        if (iw > 0.f) icon->setScale(ph * 0.3f / iw);
+        zw::Sprite* icon = card::picture(texts.picture, ph * 0.3f);
         icon->setPosition(pw / 2.f, ph * 0.78f);
         box->addChild(icon);
     }

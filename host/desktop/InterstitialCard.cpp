@@ -13,9 +13,7 @@ namespace {
 
 // A picture `side` units wide, centred at `at`.
 zw::Sprite* picture(const std::string& file, float side, const zw::Vec2& at) {
-    zw::Sprite* s = zw::Sprite::create(file);
-    const float w = s->getContentSize().width;
-    if (w > 0.f) s->setScale(side / w);
+    zw::Sprite* s = card::picture(file, side);
     s->setPosition(at);
     return s;
 }
