@@ -25,15 +25,9 @@ const zw::Size kDesign{640.f, 1136.f};
 
 void pageFrames(benchmark::State& state, void (*open)(benchkit::Target&)) {
     benchkit::Target t;
-    open(t);
-    if (!t.ok()) {
-        state.SkipWithError(SDL_GetError());
-        return;
-    }
+    if (!benchkit::openOrSkip(state, t, open)) return;
+    benchkit::attachEngine(t);
     zw::Director& director = zw::Director::instance();
-    director.reset();
-    director.setDesignSize(kDesign);
-    zw::sdl::attachRenderer(t.renderer, t.surface);
     director.runWithScene(gallery::GalleryScene::create(static_cast<int>(state.range(0))));
     for (int i = 0; i < 30; ++i) {  // textures uploaded, animations under way
         director.stepFrame(1.f / 60.f);

@@ -59,15 +59,9 @@ std::vector<uint8_t> discPixels() {
 
 void engineFrames(benchmark::State& state, void (*open)(benchkit::Target&)) {
     benchkit::Target t;
-    open(t);
-    if (!t.ok()) {
-        state.SkipWithError(SDL_GetError());
-        return;
-    }
+    if (!benchkit::openOrSkip(state, t, open)) return;
+    benchkit::attachEngine(t);
     zw::Director& director = zw::Director::instance();
-    director.reset();
-    director.setDesignSize(kDesign);
-    zw::sdl::attachRenderer(t.renderer, t.surface);
     auto px = discPixels();
     zw::Texture* tex = zw::TextureCache::instance().addRGBA(px.data(), kSide, kSide, "bench_disc");
     zw::Scene* scene = zw::Scene::create();
@@ -91,11 +85,7 @@ void engineFrames(benchmark::State& state, void (*open)(benchkit::Target&)) {
 
 void rawFrames(benchmark::State& state, void (*open)(benchkit::Target&)) {
     benchkit::Target t;
-    open(t);
-    if (!t.ok()) {
-        state.SkipWithError(SDL_GetError());
-        return;
-    }
+    if (!benchkit::openOrSkip(state, t, open)) return;
     auto px = discPixels();
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), kSide, kSide, 32, kSide * 4, SDL_PIXELFORMAT_RGBA32);
     SDL_Texture* tex = SDL_CreateTextureFromSurface(t.renderer, s);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "sdl/render/SdlBackend.h"
+#include "zw/Director.h"
 
 namespace benchkit {
 
@@ -50,6 +51,22 @@ inline void openOffscreen(Target& t) {
     t.window = SDL_CreateWindow("bench", 0, 0, kDesignWidth, kDesignHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
     t.renderer = t.window ? SDL_CreateRenderer(t.window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
     if (t.renderer) SDL_RenderSetLogicalSize(t.renderer, kDesignWidth, kDesignHeight);
+}
+
+// Opens `t` with `open`; false, with the benchmark skipped, when there is no renderer.
+inline bool openOrSkip(benchmark::State& state, Target& t, void (*open)(Target&)) {
+    open(t);
+    if (t.ok()) return true;
+    state.SkipWithError(SDL_GetError());
+    return false;
+}
+
+// A fresh director of the design size drawing on `t`.
+inline void attachEngine(const Target& t) {
+    zw::Director& director = zw::Director::instance();
+    director.reset();
+    director.setDesignSize(zw::Size(kDesignWidth, kDesignHeight));
+    zw::sdl::attachRenderer(t.renderer, t.surface);
 }
 
 // Waits for the renderer to finish (a one-pixel read-back) so the GPU path is
