@@ -2,6 +2,7 @@
 
 #include "gallery/GalleryKit.h"
 #include "gallery/GalleryPages.h"
+#include "gallery/asset_sheet_pages.h"
 #include "gallery/components_page.h"
 #include "zw/Director.h"
 #include "zw/Log.h"
@@ -22,6 +23,12 @@ constexpr PageInfo kPages[GalleryScene::kPageCount] = {
     {"Motion", createMotionPage},
     {"Menus and table view", createControlsPage},
     {"Game components", createComponentsGalleryPage},
+    {"Backgrounds", createBackgroundSheet},
+    {"Sky, flyers, how-to", createSkySheet},
+    {"Interface pictures", createInterfaceSheet},
+    {"Icons and items", createIconSheet},
+    {"Characters", createCharacterSheet},
+    {"Sounds", createSoundSheet},
 };
 
 }  // namespace

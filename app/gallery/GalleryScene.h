@@ -9,7 +9,7 @@ namespace gallery {
 
 class GalleryScene : public zw::Scene {
 public:
-    static constexpr int kPageCount = 5;
+    static constexpr int kPageCount = 11;
     // `page` is 0-based; out of range starts at the first.
     static GalleryScene* create(int page);
 
