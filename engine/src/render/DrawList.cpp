@@ -58,6 +58,26 @@ std::vector<Vec2> counterClockwise(const std::vector<Vec2>& polygon) {
     return poly;
 }
 
+// Appends to `out` the convex parts of `poly` a clip region keeps: those inside
+// any of its pieces, or, inverted, those outside all of them.
+void keepClipped(const std::vector<Vertex>& poly, const std::vector<std::vector<Vec2>>& pieces, bool inverted,
+                 std::vector<std::vector<Vertex>>& out) {
+    if (!inverted) {
+        for (const auto& piece : pieces) {
+            auto in = geom::clipConvex(poly, piece);
+            if (!in.empty()) out.push_back(std::move(in));
+        }
+        return;
+    }
+    std::vector<std::vector<Vertex>> rest{poly}, cut;
+    for (const auto& piece : pieces) {
+        cut.clear();
+        for (const auto& r : rest) geom::subtractConvex(r, piece, cut);
+        rest.swap(cut);
+    }
+    for (auto& r : rest) out.push_back(std::move(r));
+}
+
 }  // namespace
 
 void DrawList::addQuad(Texture* tex, const Vertex quad[4]) {
@@ -155,22 +175,7 @@ void DrawList::appendClipped(Texture* tex, const Vertex* verts, std::size_t vert
     std::vector<std::vector<Vertex>> next;
     for (const Clip& clip : clips_) {
         next.clear();
-        for (const auto& poly : polys) {
-            if (clip.inverted) {
-                std::vector<std::vector<Vertex>> rest{poly}, cut;
-                for (const auto& piece : clip.pieces) {
-                    cut.clear();
-                    for (const auto& r : rest) geom::subtractConvex(r, piece, cut);
-                    rest.swap(cut);
-                }
-                for (auto& r : rest) next.push_back(std::move(r));
-            } else {
-                for (const auto& piece : clip.pieces) {
-                    auto in = geom::clipConvex(poly, piece);
-                    if (!in.empty()) next.push_back(std::move(in));
-                }
-            }
-        }
+        for (const auto& poly : polys) keepClipped(poly, clip.pieces, clip.inverted, next);
         polys.swap(next);
         if (polys.empty()) return;
     }
