@@ -47,6 +47,13 @@ struct EventDispatcher::Impl {
     // Moves the touch in progress to `p`. False, with nothing moved, when there is
     // none, or when a scene change holds it back and none of its claimers is on the overlay.
     bool moveTouchTo(const Vec2& p, bool sceneBlocked);
+    // Ends the touch in progress and hands over its claimers.
+    std::vector<RefPtr<TouchListener>> endTouch() {
+        active = false;
+        std::vector<RefPtr<TouchListener>> out;
+        out.swap(claimers);
+        return out;
+    }
 
     // A dropped function may own nodes whose destructors drop listeners again:
     // take the dead entries out first, destroy them afterwards.
@@ -201,11 +208,8 @@ void EventDispatcher::touchMoved(const Vec2& p) {
 void EventDispatcher::touchEnded(const Vec2& p) {
     const bool sceneBlocked = inputBlocked();
     if (!impl_->moveTouchTo(p, sceneBlocked)) return;
-    impl_->active = false;
     const Touch t = impl_->touch;
-    std::vector<RefPtr<TouchListener>> claimers;
-    claimers.swap(impl_->claimers);
-    for (const auto& c : claimers) {
+    for (const auto& c : impl_->endTouch()) {
         TouchListener* l = c.get();
         if (!l->owner_ || !l->enabled_ || !canReceive(l->owner_)) continue;
         if (sceneBlocked && !onOverlay(l->owner_)) {
@@ -219,11 +223,8 @@ void EventDispatcher::touchEnded(const Vec2& p) {
 // Never blocked: the director cancels the touch in progress when a fade starts.
 void EventDispatcher::touchCancelled() {
     if (!impl_->active) return;
-    impl_->active = false;
     const Touch t = impl_->touch;
-    std::vector<RefPtr<TouchListener>> claimers;
-    claimers.swap(impl_->claimers);
-    for (const auto& c : claimers) {
+    for (const auto& c : impl_->endTouch()) {
         TouchListener* l = c.get();
         if (l->owner_ && l->enabled_ && canReceive(l->owner_) && l->onTouchCancelled) l->onTouchCancelled(t);
     }
