@@ -127,6 +127,13 @@ std::vector<uint32_t> triangulate(const std::vector<Vec2>& poly) {
     return tris;
 }
 
+void placeQuad(const Affine& m, float w, float h, Vertex q[4]) {
+    q[0].pos = m.apply({0.f, 0.f});
+    q[1].pos = m.apply({w, 0.f});
+    q[2].pos = m.apply({w, h});
+    q[3].pos = m.apply({0.f, h});
+}
+
 Vertex lerp(const Vertex& a, const Vertex& b, float t) {
     Vertex v;
     v.pos = a.pos + (b.pos - a.pos) * t;

@@ -26,6 +26,10 @@ std::vector<Vec2> convexHull(std::vector<Vec2> points);
 // gives triangles (the leftover is fanned) so drawing never stalls.
 std::vector<uint32_t> triangulate(const std::vector<Vec2>& poly);
 
+// The corners of the box (0, 0)-(w, h) mapped through `m` into q's positions, in
+// the order DrawList::addQuad takes them (bottom-left first, counter-clockwise).
+void placeQuad(const Affine& m, float w, float h, Vertex q[4]);
+
 // Linear mix of two vertices at t (0 gives a, 1 gives b).
 Vertex lerp(const Vertex& a, const Vertex& b, float t);
 

@@ -1,6 +1,7 @@
 // Colour layers: one rectangle over the content box in the displayed colour.
 #include "zw/LayerColor.h"
 
+#include "render/Geometry.h"
 #include "zw/Director.h"
 #include "zw/DrawList.h"
 #include "zw/Log.h"
@@ -50,10 +51,7 @@ void LayerColor::draw(DrawList& list, const Affine& m) {
     float w = contentSize_.width, h = contentSize_.height;
     if (w <= 0.f || h <= 0.f) return;
     Vertex q[4];
-    q[0].pos = m.apply({0.f, 0.f});
-    q[1].pos = m.apply({w, 0.f});
-    q[2].pos = m.apply({w, h});
-    q[3].pos = m.apply({0.f, h});
+    geom::placeQuad(m, w, h, q);
     for (auto& v : q) v.color = Color4B(displayedColor_, displayedOpacity_);
     list.addQuad(nullptr, q);
 }

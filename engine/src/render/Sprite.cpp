@@ -2,6 +2,7 @@
 // (pixels, origin top left) or a plain rectangle in the sprite's colour.
 #include "zw/Sprite.h"
 
+#include "render/Geometry.h"
 #include "zw/DrawList.h"
 #include "zw/Log.h"
 
@@ -86,10 +87,7 @@ void Sprite::draw(DrawList& list, const Affine& m) {
     float w = contentSize_.width, h = contentSize_.height;
     if (w <= 0.f || h <= 0.f) return;
     Vertex q[4];
-    q[0].pos = m.apply({0.f, 0.f});
-    q[1].pos = m.apply({w, 0.f});
-    q[2].pos = m.apply({w, h});
-    q[3].pos = m.apply({0.f, h});
+    geom::placeQuad(m, w, h, q);
 
     Color4B c(displayedColor_, displayedOpacity_);
     float u0 = 0.f, u1 = 1.f, vTop = 0.f, vBottom = 1.f;
