@@ -129,6 +129,10 @@ std::optional<std::vector<uint8_t>> FileUtils::getDataFromFile(const std::string
         return std::nullopt;
     }
     std::ifstream in(path, std::ios::binary);
+    if (!in.is_open()) {
+        log("file: cannot open %s", path.c_str());
+        return std::nullopt;
+    }
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) {
         log("file: cannot read %s", path.c_str());

@@ -234,3 +234,16 @@ TEST_F(FileUtilsTest, WritablePathEndsWithSlashAndIsCreated) {
 }
 
 }  // namespace
+
+namespace {
+
+// A name that exists but cannot be read as a file is a failure, not empty data.
+TEST_F(FileUtilsTest, ANameThatCannotBeReadIsNoData) {
+    fs::create_directory(dir / "folder.plist");
+    zw::LogCapture cap;
+    EXPECT_FALSE(files().getDataFromFile(dir / "folder.plist").has_value());
+    EXPECT_TRUE(files().getValueMapFromFile(dir / "folder.plist").empty());
+    EXPECT_FALSE(cap.lines().empty());
+}
+
+}  // namespace
