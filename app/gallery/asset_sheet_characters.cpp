@@ -15,6 +15,9 @@ namespace {
 // The box every character file declares (300 x 440 units); a file that does not
 // load takes this much room too.
 const zw::Size kCharacterBox{300.f, 440.f};
+// Arms and heads swing out of the box as they move: each tile leaves them this
+// much room (times the box) so that a pose never runs into the next tile.
+constexpr float kRoomX = 1.12f, kRoomY = 1.04f;
 
 struct Character {
     zw::Node* node;  // nullptr when the file did not load
@@ -49,7 +52,7 @@ zw::Node* createCharacterSheet(const zw::Size& size) {
         for (const std::string& file : group.files) {
             Character c = makeCharacter(file, unit);
             const zw::Size box = c.node ? c.node->getContentSize() : kCharacterBox;
-            cells.back().cells.push_back({box, c.name->getContentSize()});
+            cells.back().cells.push_back({{box.width * kRoomX, box.height * kRoomY}, c.name->getContentSize()});
             characters.back().push_back(c);
         }
     }
