@@ -1,6 +1,7 @@
 // The sound sheet: every track and effect as a button. A track plays looped
 // and its button stays marked until another track or "Stop music"; an effect
 // plays once. Leaving the page stops the music it started.
+#include <functional>
 #include <string>
 #include <vector>
 
