@@ -7,30 +7,13 @@
 #include <iterator>
 
 #include "base/PropertyList.h"
+#include "render/text_utf8.h"
 #include "zw/Value.h"
 
 namespace fs = std::filesystem;
 
 namespace zwtest {
 namespace {
-
-void appendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 bool isIdent(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
@@ -167,7 +150,7 @@ private:
             out += static_cast<char>(digits(16, 8) & 0xFF);
         } else if (e == 'u' || e == 'U') {
             advance();
-            appendUtf8(out, digits(16, e == 'u' ? 4 : 8));
+            out += zw::text::toUtf8(static_cast<char32_t>(digits(16, e == 'u' ? 4 : 8)));
         } else if (e >= '0' && e <= '7') {
             out += static_cast<char>(digits(8, 3) & 0xFF);
         } else if (std::size_t k = simple.find(e); k != std::string::npos) {
