@@ -207,6 +207,6 @@ void CustomAlert::clickedButton(int index) {
 }
 
 void CustomAlert::onExit() {
-    zw::LayerColor::onExit();
+    zw::ColorLayer::onExit();
     if (delegate) delegate->didDismissWithButtonIndex(tag, buttonIndex);
 }

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "CustomAlertDelegate.h"
-#include "zw/LayerColor.h"
+#include "zw/ColorLayer.h"
 #include "zw/Math.h"
 
 namespace zw {
@@ -20,7 +20,7 @@ class Menu;
 class Node;
 }  // namespace zw
 
-class CustomAlert : public zw::LayerColor {
+class CustomAlert : public zw::ColorLayer {
 public:
     static constexpr int kMenuTag = 1;  // the button menu among the contents
     static constexpr float kMargin = 50.f;

@@ -3,13 +3,13 @@
 // the layer is named "GameScene day=N" and carries a label with the same words.
 #pragma once
 
-#include "zw/LayerColor.h"
+#include "zw/ColorLayer.h"
 
 namespace zw {
 class Scene;
 }
 
-class GameScene : public zw::LayerColor {
+class GameScene : public zw::ColorLayer {
 public:
     // A new scene named "Game" holding one home scene.
     static zw::Scene* createScene();

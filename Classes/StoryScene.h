@@ -3,7 +3,7 @@
 // the layer is named "StoryScene type=N" and carries a label with the same words.
 #pragma once
 
-#include "zw/LayerColor.h"
+#include "zw/ColorLayer.h"
 
 namespace zw {
 class Scene;
@@ -15,7 +15,7 @@ enum StoryType : int {
     StoryTypeLaterGeneration = 1,  // the opening after a rebirth
 };
 
-class StoryScene : public zw::LayerColor {
+class StoryScene : public zw::ColorLayer {
 public:
     // A new scene named "Story" holding one story scene of `type`.
     static zw::Scene* createScene(StoryType type);

@@ -4,8 +4,8 @@
 #include "gallery/GalleryPages.h"
 #include "zw/Action.h"
 #include "zw/ClippingNode.h"
-#include "zw/LayerColor.h"
-#include "zw/ParallaxNode.h"
+#include "zw/ColorLayer.h"
+#include "zw/ParallaxContainer.h"
 #include "zw/Skeleton.h"
 
 namespace gallery {
@@ -24,8 +24,8 @@ void addParallax(zw::Node* page, const Vec2& lowerLeft, const Size& window) {
     clip->setPosition(lowerLeft);
     page->addChild(clip);
 
-    zw::ParallaxNode* stack = zw::ParallaxNode::create();
-    zw::LayerColor* sky = zw::LayerColor::create(zw::Color4B(120, 190, 250, 255), window.width, window.height);
+    zw::ParallaxContainer* stack = zw::ParallaxContainer::create();
+    zw::ColorLayer* sky = zw::ColorLayer::create(zw::Color4B(120, 190, 250, 255), window.width, window.height);
     stack->addChild(sky, -1, {0.f, 0.f}, {0.f, 0.f});
     const struct {
         const char* file;

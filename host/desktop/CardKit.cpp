@@ -8,7 +8,7 @@
 #include "zw/Director.h"
 #include "zw/DrawNode.h"
 #include "zw/Event.h"
-#include "zw/LayerColor.h"
+#include "zw/ColorLayer.h"
 #include "zw/Menu.h"
 #include "zw/Sprite.h"
 
@@ -103,8 +103,8 @@ zw::DrawNode* disc(float radius, const zw::Color4B& fill) {
     return d;
 }
 
-zw::LayerColor* backdrop(const zw::Size& size, const zw::Color4B& colour) {
-    zw::LayerColor* layer = zw::LayerColor::create(colour, size.width, size.height);
+zw::ColorLayer* backdrop(const zw::Size& size, const zw::Color4B& colour) {
+    zw::ColorLayer* layer = zw::ColorLayer::create(colour, size.width, size.height);
     zw::TouchListener* l = zw::TouchListener::create();
     l->setSwallowTouches(true);
     l->onTouchBegan = [](const zw::Touch&) { return true; };

@@ -12,7 +12,7 @@
 
 namespace zw {
 class DrawNode;
-class LayerColor;
+class ColorLayer;
 class Menu;
 class MenuItem;
 class Sprite;
@@ -36,7 +36,7 @@ zw::DrawNode* roundedBox(const zw::Size& size, float radius, const zw::Color4B& 
 zw::DrawNode* disc(float radius, const zw::Color4B& fill);
 // A layer of `size` at (0, 0) that claims every touch and swallows it, so the game
 // underneath sees none while the screen is up.
-zw::LayerColor* backdrop(const zw::Size& size, const zw::Color4B& colour);
+zw::ColorLayer* backdrop(const zw::Size& size, const zw::Color4B& colour);
 // A rounded button with a centred label, darker while held; `name` names the item.
 zw::MenuItem* button(const std::string& label, const zw::Size& size, const zw::Color4B& fill,
                      const zw::Color4B& textColour, const std::string& name, std::function<void()> onTap);

@@ -8,7 +8,7 @@
 #include "zw/Director.h"
 #include "zw/DrawNode.h"
 #include "zw/Event.h"
-#include "zw/LayerColor.h"
+#include "zw/ColorLayer.h"
 #include "zw/Label.h"
 #include "zw/Log.h"
 #include "zw/Sprite.h"
@@ -54,8 +54,8 @@ DesktopBanner::~DesktopBanner() { hide(); }
 
 void DesktopBanner::show() {
     const float w = zw::Director::instance().getVisibleSize().width, h = height();
-    zw::LayerColor* strip = zw::LayerColor::create(zw::Color4B(250, 248, 240, 255), w, h);
-    zw::LayerColor* rule = zw::LayerColor::create(zw::Color4B(205, 200, 185, 255), w, std::max(1.f, h * 0.03f));
+    zw::ColorLayer* strip = zw::ColorLayer::create(zw::Color4B(250, 248, 240, 255), w, h);
+    zw::ColorLayer* rule = zw::ColorLayer::create(zw::Color4B(205, 200, 185, 255), w, std::max(1.f, h * 0.03f));
     rule->setPosition(0.f, h - rule->getContentSize().height);
     strip->addChild(rule, 1);
     // A tap anywhere on the strip opens the ad shown; the game below sees nothing.

@@ -5,7 +5,7 @@
 #include "zw/Action.h"
 #include "zw/DrawNode.h"
 #include "zw/FileUtils.h"
-#include "zw/LayerColor.h"
+#include "zw/ColorLayer.h"
 #include "zw/Label.h"
 #include "zw/Menu.h"
 #include "zw/Sprite.h"

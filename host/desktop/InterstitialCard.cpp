@@ -3,7 +3,7 @@
 #include "CardKit.h"
 #include "zw/Action.h"
 #include "zw/DrawNode.h"
-#include "zw/LayerColor.h"
+#include "zw/ColorLayer.h"
 #include "zw/Label.h"
 #include "zw/Menu.h"
 #include "zw/Sprite.h"
@@ -39,7 +39,7 @@ InterstitialCard* InterstitialCard::create(const zw::Size& screen, InterstitialN
 void InterstitialCard::buildLight(const zw::Size& screen) {
     const float w = screen.width, h = screen.height;
     addChild(card::backdrop(screen, zw::Color4B(250, 250, 250, 255)));
-    zw::LayerColor* header = zw::LayerColor::create(zw::Color4B(232, 234, 237, 255), w, h * 0.08f);
+    zw::ColorLayer* header = zw::ColorLayer::create(zw::Color4B(232, 234, 237, 255), w, h * 0.08f);
     header->setPosition(0.f, h * 0.92f);
     addChild(header);
     zw::DrawNode* badge = card::roundedBox(zw::Size(h * 0.05f, h * 0.03f), h * 0.006f, zw::Color4B(251, 188, 5, 255));
@@ -74,7 +74,7 @@ void InterstitialCard::buildLight(const zw::Size& screen) {
 void InterstitialCard::buildDark(const zw::Size& screen) {
     const float w = screen.width, h = screen.height;
     addChild(card::backdrop(screen, zw::Color4B(43, 31, 92, 255)));
-    zw::LayerColor* lower = zw::LayerColor::create(zw::Color4B(106, 63, 160, 255), w, h * 0.45f);
+    zw::ColorLayer* lower = zw::ColorLayer::create(zw::Color4B(106, 63, 160, 255), w, h * 0.45f);
     addChild(lower);
     zw::DrawNode* halo = card::disc(w * 0.36f, zw::Color4B(255, 210, 122, 60));
     halo->setPosition(w * 0.5f, h * 0.62f);

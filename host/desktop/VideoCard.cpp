@@ -7,7 +7,7 @@
 #include "host/DesktopRewardVideo.h"
 #include "zw/Action.h"
 #include "zw/DrawNode.h"
-#include "zw/LayerColor.h"
+#include "zw/ColorLayer.h"
 #include "zw/Label.h"
 #include "zw/Menu.h"
 
@@ -73,9 +73,9 @@ void VideoCard::build(const zw::Size& screen) {
     addChild(caption_);
 
     // How much of the video has played, along the bottom.
-    zw::LayerColor* track = zw::LayerColor::create(zw::Color4B(0, 0, 0, 120), w, h * 0.012f);
+    zw::ColorLayer* track = zw::ColorLayer::create(zw::Color4B(0, 0, 0, 120), w, h * 0.012f);
     addChild(track);
-    zw::LayerColor* bar = zw::LayerColor::create(kGold, w, h * 0.012f);
+    zw::ColorLayer* bar = zw::ColorLayer::create(kGold, w, h * 0.012f);
     bar->setAnchorPoint(zw::Vec2(0.f, 0.5f));
     bar->setScaleX(0.f);
     addChild(bar);
@@ -132,7 +132,7 @@ void VideoCard::showEnd(const char* english, const char* japanese) {
     count_->setVisible(false);
     caption_->setVisible(false);
     const zw::Size& s = getContentSize();
-    zw::LayerColor* shade = zw::LayerColor::create(zw::Color4B(0, 0, 0, 150), s.width, s.height * 0.16f);
+    zw::ColorLayer* shade = zw::ColorLayer::create(zw::Color4B(0, 0, 0, 150), s.width, s.height * 0.16f);
     shade->setPosition(0.f, s.height * 0.06f);
     addChild(shade);
     zw::Label* line = card::text(card::localized(english, japanese), s.height * 0.032f, s.width * 0.85f, kWhite);

@@ -12,7 +12,7 @@
 #include "DataManager.h"
 #include "EngineTest.h"
 #include "zw/FileUtils.h"
-#include "zw/LayerColor.h"
+#include "zw/ColorLayer.h"
 #include "zw/Scene.h"
 
 class ComponentTest : public zwtest::EngineTest {
@@ -30,7 +30,7 @@ protected:
         CharacterSprite::resetLastSeenState();
 
         scene = zw::Scene::create();
-        layer = zw::LayerColor::create(zw::Color4B(153, 204, 255, 255));
+        layer = zw::ColorLayer::create(zw::Color4B(153, 204, 255, 255));
         scene->addChild(layer);
         runScene(scene);
         audio().clear();
@@ -45,6 +45,6 @@ protected:
     std::vector<std::string> effects() { return audio().effects(); }
 
     zw::Scene* scene = nullptr;
-    zw::LayerColor* layer = nullptr;
+    zw::ColorLayer* layer = nullptr;
     std::vector<std::string> savedSearchPaths;
 };

@@ -6,7 +6,7 @@
 #include "zw/Action.h"
 #include "zw/DrawList.h"
 #include "zw/Event.h"
-#include "zw/LayerColor.h"
+#include "zw/ColorLayer.h"
 
 using namespace zw;
 using zwtest::advance;
@@ -49,9 +49,9 @@ Color4B topColour(const DrawList& list) {
 
 TEST_F(OverlayTest, DrawnAfterTheSceneAndTheVeilAndKeptAcrossSceneChanges) {
     Scene* first = runScene();
-    first->addChild(LayerColor::create(Color4B(0, 0, 255, 255)));
+    first->addChild(ColorLayer::create(Color4B(0, 0, 255, 255)));
     Node* overlay = Node::create();
-    overlay->addChild(LayerColor::create(Color4B(255, 0, 0, 255), 50, 50));
+    overlay->addChild(ColorLayer::create(Color4B(255, 0, 0, 255), 50, 50));
     d.setOverlay(overlay);
     EXPECT_TRUE(overlay->isRunning());
 

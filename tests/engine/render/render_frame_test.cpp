@@ -14,7 +14,7 @@
 #include "render_fixture.h"
 #include "zw/ClippingNode.h"
 #include "zw/DrawNode.h"
-#include "zw/LayerColor.h"
+#include "zw/ColorLayer.h"
 #include "zw/NineSliceSprite.h"
 #include "zw/RadialProgress.h"
 #include "zw/Screenshot.h"
@@ -41,8 +41,8 @@ protected:
         return TextureCache::instance().addRGBA(px.data(), 8, 8, "checker");
     }
 
-    LayerColor* layer(Color4B c, float x, float w) {
-        auto* l = LayerColor::create(c, w, design().height);
+    ColorLayer* layer(Color4B c, float x, float w) {
+        auto* l = ColorLayer::create(c, w, design().height);
         l->setPosition(x, 0);
         return l;
     }
@@ -52,7 +52,7 @@ protected:
 };
 
 void buildGoldenScene(Scene* scene, Texture* tex) {
-    scene->addChild(LayerColor::create({30, 60, 90, 255}));
+    scene->addChild(ColorLayer::create({30, 60, 90, 255}));
 
     auto* turned = Sprite::createWithTexture(tex);
     turned->setScale(2);
@@ -208,7 +208,7 @@ TEST_F(Frames, ScreenshotRefusesFolderNamesAndFailsWithoutARenderer) {
 
 TEST_F(Frames, PausedDirectorKeepsTheLastFrame) {
     Scene* scene = runScene();
-    LayerColor* bg = layer({255, 0, 0, 255}, 0, 64);
+    ColorLayer* bg = layer({255, 0, 0, 255}, 0, 64);
     scene->addChild(bg);
     draw();
     Director::instance().pause();

@@ -7,9 +7,9 @@
 #include "zw/ClippingNode.h"
 #include "zw/DrawList.h"
 #include "zw/DrawNode.h"
-#include "zw/LayerColor.h"
+#include "zw/ColorLayer.h"
 #include "zw/NineSliceSprite.h"
-#include "zw/ParallaxNode.h"
+#include "zw/ParallaxContainer.h"
 #include "zw/RadialProgress.h"
 #include "zw/Sprite.h"
 
@@ -105,7 +105,7 @@ TEST_F(RenderNodes, RadialProgressFansClockwiseFromTwelve) {
 
 TEST_F(RenderNodes, ParallaxChildrenMoveByTheirRatio) {
     Scene* scene = runScene();
-    auto* parallax = ParallaxNode::create();
+    auto* parallax = ParallaxContainer::create();
     scene->addChild(parallax);
     auto* stage = Sprite::createPlain({10, 10});
     auto* cloud = Sprite::createPlain({10, 10});
@@ -147,8 +147,8 @@ TEST_F(RenderNodes, OpacityAndColourCascadeIntoVertexColours) {
     EXPECT_EQ(list.vertices()[0].color, Color4B(255, 255, 255, 255));
 }
 
-TEST_F(RenderNodes, LayerColorFillsTheScreenFromItsLowerLeftCorner) {
-    auto* layer = LayerColor::create({10, 20, 30, 200});
+TEST_F(RenderNodes, ColorLayerFillsTheScreenFromItsLowerLeftCorner) {
+    auto* layer = ColorLayer::create({10, 20, 30, 200});
     EXPECT_EQ(layer->getContentSize(), Size(640, 1136));
     layer->setPosition(5, 6);
     DrawList list = visit(layer);

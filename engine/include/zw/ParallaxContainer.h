@@ -11,9 +11,9 @@
 
 namespace zw {
 
-class ParallaxNode : public Node {
+class ParallaxContainer : public Node {
 public:
-    static ParallaxNode* create();
+    static ParallaxContainer* create();
 
     using Node::addChild;
     void addChild(Node* child, int localZOrder, const Vec2& ratio, const Vec2& offset);
@@ -23,10 +23,10 @@ public:
     void setPosition(const Vec2& p) override;
     using Node::setPosition;
 
-    const char* kindName() const override { return "ParallaxNode"; }
+    const char* kindName() const override { return "ParallaxContainer"; }
 
 protected:
-    ParallaxNode() = default;
+    ParallaxContainer() = default;
     void place(Node* child, const Vec2& ratio, const Vec2& offset) const;
 
     struct Entry {

@@ -9,19 +9,19 @@
 
 namespace zw {
 
-class LayerColor : public Node {
+class ColorLayer : public Node {
 public:
     // Transparent black, full screen.
-    static LayerColor* create();
-    static LayerColor* create(const Color4B& color);
-    static LayerColor* create(const Color4B& color, float width, float height);
+    static ColorLayer* create();
+    static ColorLayer* create(const Color4B& color);
+    static ColorLayer* create(const Color4B& color, float width, float height);
 
-    const char* kindName() const override { return "LayerColor"; }
+    const char* kindName() const override { return "ColorLayer"; }
     std::string describe() const override;
     void draw(DrawList& list, const Affine& nodeToWorld) override;
 
 protected:
-    LayerColor();
+    ColorLayer();
     // Colour and opacity from `color`; full screen, or the given size.
     void initWithColor(const Color4B& color);
     void initWithColor(const Color4B& color, float width, float height);

@@ -1,21 +1,21 @@
 // Parallax: children are re-placed whenever the container moves.
-#include "zw/ParallaxNode.h"
+#include "zw/ParallaxContainer.h"
 
 #include <algorithm>
 
 namespace zw {
 
-ParallaxNode* ParallaxNode::create() {
-    auto* n = new ParallaxNode();
+ParallaxContainer* ParallaxContainer::create() {
+    auto* n = new ParallaxContainer();
     n->autorelease();
     return n;
 }
 
-void ParallaxNode::place(Node* child, const Vec2& ratio, const Vec2& offset) const {
+void ParallaxContainer::place(Node* child, const Vec2& ratio, const Vec2& offset) const {
     child->setPosition(offset.x + position_.x * (ratio.x - 1.f), offset.y + position_.y * (ratio.y - 1.f));
 }
 
-void ParallaxNode::addChild(Node* child, int localZOrder, const Vec2& ratio, const Vec2& offset) {
+void ParallaxContainer::addChild(Node* child, int localZOrder, const Vec2& ratio, const Vec2& offset) {
     if (!child) return;
     Node::addChild(child, localZOrder);
     if (child->getParent() != this) return;
@@ -25,18 +25,18 @@ void ParallaxNode::addChild(Node* child, int localZOrder, const Vec2& ratio, con
     place(child, ratio, offset);
 }
 
-void ParallaxNode::removeChild(Node* child, bool cleanup) {
+void ParallaxContainer::removeChild(Node* child, bool cleanup) {
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.child == child; }),
                    entries_.end());
     Node::removeChild(child, cleanup);
 }
 
-void ParallaxNode::removeAllChildren(bool cleanup) {
+void ParallaxContainer::removeAllChildren(bool cleanup) {
     entries_.clear();
     Node::removeAllChildren(cleanup);
 }
 
-void ParallaxNode::setPosition(const Vec2& p) {
+void ParallaxContainer::setPosition(const Vec2& p) {
     Node::setPosition(p);
     for (const Entry& e : entries_) place(e.child, e.ratio, e.offset);
 }

@@ -1,5 +1,5 @@
 // Colour layers: one rectangle over the content box in the displayed colour.
-#include "zw/LayerColor.h"
+#include "zw/ColorLayer.h"
 
 #include "render/Geometry.h"
 #include "zw/Director.h"
@@ -8,7 +8,7 @@
 
 namespace zw {
 
-LayerColor::LayerColor() {
+ColorLayer::ColorLayer() {
     anchor_ = {0.5f, 0.5f};
     ignoreAnchor_ = true;
     contentSize_ = Director::instance().getWinSize();
@@ -16,38 +16,38 @@ LayerColor::LayerColor() {
     opacity_ = displayedOpacity_ = 0;
 }
 
-LayerColor* LayerColor::create() { return create(Color4B::TRANSPARENT); }
+ColorLayer* ColorLayer::create() { return create(Color4B::TRANSPARENT); }
 
-LayerColor* LayerColor::create(const Color4B& color) {
-    auto* l = new LayerColor();
+ColorLayer* ColorLayer::create(const Color4B& color) {
+    auto* l = new ColorLayer();
     l->autorelease();
     l->initWithColor(color);
     return l;
 }
 
-LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
-    auto* l = new LayerColor();
+ColorLayer* ColorLayer::create(const Color4B& color, float width, float height) {
+    auto* l = new ColorLayer();
     l->autorelease();
     l->initWithColor(color, width, height);
     return l;
 }
 
-void LayerColor::initWithColor(const Color4B& color) {
+void ColorLayer::initWithColor(const Color4B& color) {
     initWithColor(color, Director::instance().getWinSize().width, Director::instance().getWinSize().height);
 }
 
-void LayerColor::initWithColor(const Color4B& color, float width, float height) {
+void ColorLayer::initWithColor(const Color4B& color, float width, float height) {
     setContentSize({width, height});
     setColor({color.r, color.g, color.b});
     setOpacity(color.a);
 }
 
-std::string LayerColor::describe() const {
+std::string ColorLayer::describe() const {
     return format("rgba(%d,%d,%d,%d) %gx%g", color_.r, color_.g, color_.b, opacity_,
                   static_cast<double>(contentSize_.width), static_cast<double>(contentSize_.height));
 }
 
-void LayerColor::draw(DrawList& list, const Affine& m) {
+void ColorLayer::draw(DrawList& list, const Affine& m) {
     float w = contentSize_.width, h = contentSize_.height;
     if (w <= 0.f || h <= 0.f) return;
     Vertex q[4];
