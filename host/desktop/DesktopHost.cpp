@@ -84,9 +84,9 @@ void DesktopHost::registerActivity() {
     HostRegistry& reg = HostRegistry::instance();
     const HostClass a = HostClass::Activity;
     reg.add(a, "launchAdmobInterstitial", "()V",
-            [this](const HostArgs&) { interstitials_.show(InterstitialNetwork::Admob); });
+            [this](const HostArgs&) { interstitials_.show(InterstitialNetwork::First); });
     reg.add(a, "launchZucksInterstitial", "()V",
-            [this](const HostArgs&) { interstitials_.show(InterstitialNetwork::Zucks); });
+            [this](const HostArgs&) { interstitials_.show(InterstitialNetwork::Second); });
     reg.add(a, "openUrl", kString, [this](const HostArgs& args) { openUrl(argString(args, 0)); });
     reg.add(a, "postTweet", kString, [this](const HostArgs& args) { shares_.save(argString(args, 0)); });
     reg.add(a, "postTweet", "(Ljava/lang/String;Ljava/lang/String;)V",

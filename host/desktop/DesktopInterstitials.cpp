@@ -14,11 +14,11 @@ DesktopInterstitials::DesktopInterstitials(HostOverlay& overlay, std::function<v
 DesktopInterstitials::~DesktopInterstitials() { overlay_.hide(kCardName); }
 
 const char* DesktopInterstitials::networkName(InterstitialNetwork network) {
-    return network == InterstitialNetwork::Admob ? "Admob" : "Zucks";
+    return network == InterstitialNetwork::First ? "first network" : "second network";
 }
 
 const char* DesktopInterstitials::advertisedLink(InterstitialNetwork network) {
-    return network == InterstitialNetwork::Admob ? "https://zwoop.example/apps/noodle-tower"
+    return network == InterstitialNetwork::First ? "https://zwoop.example/apps/noodle-tower"
                                                  : "https://zwoop.example/apps/moon-bakery";
 }
 

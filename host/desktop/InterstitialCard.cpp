@@ -27,7 +27,7 @@ InterstitialCard* InterstitialCard::create(const zw::Size& screen, InterstitialN
     card->onClose_ = std::move(onClose);
     card->onOpen_ = std::move(onOpen);
     card->setContentSize(screen);
-    if (network == InterstitialNetwork::Admob) {
+    if (network == InterstitialNetwork::First) {
         card->buildLight(screen);
     } else {
         card->buildDark(screen);
@@ -48,7 +48,7 @@ void InterstitialCard::buildLight(const zw::Size& screen) {
     zw::Label* ad = card::text("Ad", h * 0.02f, 0.f, zw::Color4B(255, 255, 255, 255));
     ad->setPosition(w * 0.04f + h * 0.025f, h * 0.96f);
     addChild(ad);
-    zw::Label* net = card::text("Admob interstitial", h * 0.02f, 0.f, zw::Color4B(95, 99, 104, 255),
+    zw::Label* net = card::text("Interstitial · network 1", h * 0.02f, 0.f, zw::Color4B(95, 99, 104, 255),
                                 zw::TextHAlignment::LEFT);
     net->setAnchorPoint(zw::Vec2(0.f, 0.5f));
     net->setPosition(w * 0.06f + h * 0.05f, h * 0.96f);
@@ -90,7 +90,7 @@ void InterstitialCard::buildDark(const zw::Size& screen) {
                                  h * 0.026f, w * 0.8f, zw::Color4B(240, 232, 255, 255));
     body->setPosition(w * 0.5f, h * 0.30f);
     addChild(body);
-    zw::Label* net = card::text("Zucks interstitial", h * 0.02f, 0.f, zw::Color4B(200, 185, 235, 255));
+    zw::Label* net = card::text("Interstitial · network 2", h * 0.02f, 0.f, zw::Color4B(200, 185, 235, 255));
     net->setPosition(w * 0.5f, h * 0.04f);
     addChild(net);
     addButtons(screen, zw::Color4B(0, 0, 0, 120), zw::Color4B(255, 255, 255, 255), zw::Color4B(255, 196, 60, 255),

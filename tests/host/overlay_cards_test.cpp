@@ -47,8 +47,8 @@ TEST_F(DesktopOverlay, EachInterstitialLaunchShowsItsNetworksCardUntilClosed) {
         const char* method;
         const char* tag;
     };
-    for (const Case& c : {Case{"launchAdmobInterstitial", "Admob interstitial"},
-                          Case{"launchZucksInterstitial", "Zucks interstitial"}}) {
+    for (const Case& c : {Case{"launchAdmobInterstitial", "Interstitial · network 1"},
+                          Case{"launchZucksInterstitial", "Interstitial · network 2"}}) {
         SCOPED_TRACE(c.method);
         ASSERT_TRUE(host::HostRegistry::instance().call(HostClass::Activity, c.method, "()V"));
         ASSERT_NE(findOnOverlay(DesktopInterstitials::kCardName), nullptr);
@@ -64,9 +64,9 @@ TEST_F(DesktopOverlay, EachInterstitialLaunchShowsItsNetworksCardUntilClosed) {
 TEST_F(DesktopOverlay, InterstitialOpenButtonOpensItsPageAndCloses) {
     host::HostRegistry::instance().call(HostClass::Activity, "launchZucksInterstitial", "()V");
     host::HostRegistry::instance().call(HostClass::Activity, "launchAdmobInterstitial", "()V");
-    EXPECT_EQ(desktop->interstitials().shownNetwork(), host::InterstitialNetwork::Admob) << "the newer card replaces";
+    EXPECT_EQ(desktop->interstitials().shownNetwork(), host::InterstitialNetwork::First) << "the newer card replaces";
     tapOverlay(DesktopInterstitials::kOpenName);
-    EXPECT_EQ(opened, (std::vector<std::string>{DesktopInterstitials::advertisedLink(host::InterstitialNetwork::Admob)}));
+    EXPECT_EQ(opened, (std::vector<std::string>{DesktopInterstitials::advertisedLink(host::InterstitialNetwork::First)}));
     EXPECT_FALSE(desktop->interstitials().isShowing());
 }
 

@@ -12,7 +12,7 @@ namespace host {
 
 class HostOverlay;
 
-enum class InterstitialNetwork { Admob, Zucks };
+enum class InterstitialNetwork { First, Second };  // launchAdmobInterstitial, launchZucksInterstitial
 
 class DesktopInterstitials {
 public:
@@ -39,7 +39,7 @@ private:
     void close();
     HostOverlay& overlay_;
     std::function<void(const std::string&)> openLink_;
-    InterstitialNetwork shown_ = InterstitialNetwork::Admob;
+    InterstitialNetwork shown_ = InterstitialNetwork::First;
 };
 
 }  // namespace host
