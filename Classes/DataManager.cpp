@@ -141,6 +141,14 @@ void DataManager::initialize() {
     setRemodel(RemodelNone);
 }
 
+// ---- grouped changes -----------------------------------------------------------
+
+// PLACEHOLDER: runs the body; the store's transaction and the property lists'
+// intent record come with the save-safety work.
+void DataManager::groupedChange(const std::function<void()>& body) {
+    if (body) body();
+}
+
 // ---- stored values -----------------------------------------------------------
 
 bool DataManager::getStopSound() { return stopSound; }

@@ -4,6 +4,7 @@
 // in the writable folder, rewritten whole after every change.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,13 @@ public:
     virtual void setShop(ShopState state);
     virtual float getScore();
     virtual void setScore(float metres);
+
+    // ---- grouped changes ---------------------------------------------------
+    // Every stored value written inside `body` (setters, item counts, the
+    // calendar) lands together or not at all, whatever instant the program is
+    // killed. A call inside another joins the outermost one. Every outcome that
+    // writes several values goes through here.
+    void groupedChange(const std::function<void()>& body);
 
     // ---- loading and generations -----------------------------------------
     void initialize();
