@@ -19,6 +19,9 @@ public:
     Size getContentSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
     // True for the magenta stand-in of a picture that could not be loaded.
     bool isPlaceholder() const { return placeholder_; }
+    // True when every pixel is fully opaque: drawn at full opacity, the picture
+    // covers what is under it and needs no blending.
+    bool isOpaque() const { return opaque_; }
     const std::string& getPath() const { return path_; }
     // Backend handle (an SDL_Texture* inside the SDL backend).
     void* handle() const { return handle_; }
@@ -28,6 +31,7 @@ protected:
     ~Texture() override;
     int width_ = 0, height_ = 0;
     bool placeholder_ = false;
+    bool opaque_ = false;
     std::string path_;
     void* handle_ = nullptr;
     // The decoded pixels (an SDL_Surface*), kept so the GPU copy can be made when

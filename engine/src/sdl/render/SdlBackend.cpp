@@ -52,6 +52,20 @@ bool invisible(const DrawList& list, const DrawBatch& b) {
 
 bool integral(float v) { return std::fabs(v - std::round(v)) < 1e-3f; }
 
+// Blending costs the software renderer most of its time and changes nothing
+// where the source is fully opaque: an opaque colour, and an opaque picture
+// drawn at full opacity, are drawn as plain writes.
+SDL_BlendMode blendFor(const Texture* tex, bool opaqueColours) {
+    return opaqueColours && (!tex || tex->isOpaque()) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+}
+
+bool opaqueColours(const DrawList& list, const DrawBatch& b) {
+    const auto& v = list.vertices();
+    for (uint32_t i = b.firstVertex; i < b.firstVertex + b.vertexCount; ++i)
+        if (v[i].color.a != 255) return false;
+    return true;
+}
+
 void drawGeometry(Backend& be, const DrawList& list, const DrawBatch& b, SDL_Texture* t, float height) {
     const auto& v = list.vertices();
     be.verts.resize(b.vertexCount);
@@ -68,9 +82,13 @@ void drawGeometry(Backend& be, const DrawList& list, const DrawBatch& b, SDL_Tex
         if (be.software && i > 0 && i % 3 == 0) be.indices.insert(be.indices.end(), 3, be.indices.back());
         be.indices.push_back(static_cast<int>(idx[b.firstIndex + i] - b.firstVertex));
     }
+    const SDL_BlendMode blend = blendFor(b.texture, opaqueColours(list, b));
     if (t) {
         SDL_SetTextureColorMod(t, 255, 255, 255);
         SDL_SetTextureAlphaMod(t, 255);
+        SDL_SetTextureBlendMode(t, blend);
+    } else {
+        SDL_SetRenderDrawBlendMode(be.renderer, blend);
     }
     SDL_RenderGeometry(be.renderer, t, be.verts.data(), static_cast<int>(b.vertexCount), be.indices.data(),
                        static_cast<int>(be.indices.size()));
@@ -86,6 +104,7 @@ bool drawAlignedQuad(Backend& be, const DrawList& list, const DrawBatch& b, Text
     SDL_FRect dst{x0, height - y1, x1 - x0, y1 - y0};
     Color4B c = q[0].color;
     if (!t) {
+        SDL_SetRenderDrawBlendMode(be.renderer, blendFor(nullptr, c.a == 255));
         SDL_SetRenderDrawColor(be.renderer, c.r, c.g, c.b, c.a);
         SDL_RenderFillRectF(be.renderer, &dst);
         return true;
@@ -105,6 +124,7 @@ bool drawAlignedQuad(Backend& be, const DrawList& list, const DrawBatch& b, Text
     if ((q[3].pos.y - q[0].pos.y) * (vT - vB) > 0.f) flip |= SDL_FLIP_VERTICAL;
     SDL_SetTextureColorMod(t, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t, c.a);
+    SDL_SetTextureBlendMode(t, blendFor(tex, c.a == 255));
     if (flip == SDL_FLIP_NONE)
         SDL_RenderCopyF(be.renderer, t, &src, &dst);  // the software renderer's quickest path
     else
@@ -114,7 +134,6 @@ bool drawAlignedQuad(Backend& be, const DrawList& list, const DrawBatch& b, Text
 
 void submit(Backend& be, const DrawList& list) {
     float height = Director::instance().getWinSize().height;
-    SDL_SetRenderDrawBlendMode(be.renderer, SDL_BLENDMODE_BLEND);
     for (const DrawBatch& b : list.batches()) {
         if (b.indexCount == 0 || invisible(list, b)) continue;
         SDL_Texture* t = b.texture ? TextureBackend::sdlTexture(b.texture, be.renderer) : nullptr;

@@ -32,14 +32,26 @@ CacheState& cache() {
     return *state;
 }
 
+// True when no pixel of the ARGB8888 surface is translucent. Most pictures with
+// an alpha channel show it in their first rows, so the scan is usually short.
+bool everyPixelOpaque(const SDL_Surface* s) {
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] >> 24) != 0xFF) return false;
+    }
+    return true;
+}
+
 class TextureImpl : public Texture {
 public:
-    TextureImpl(SDL_Surface* s, const std::string& path, bool placeholder) {
+    TextureImpl(SDL_Surface* s, const std::string& path, bool placeholder, bool opaque) {
         width_ = s->w;
         height_ = s->h;
         pixels_ = s;
         path_ = path;
         placeholder_ = placeholder;
+        opaque_ = opaque;
         liveTextures().insert(this);
     }
 };
@@ -96,12 +108,15 @@ Texture* TextureBackend::fromSurface(SDL_Surface* surface, const std::string& pa
         SDL_FreeSurface(surface);
         return nullptr;
     }
+    // A picture without an alpha channel (and without a colour key) is opaque
+    // by its format; one with alpha is looked at.
+    const bool noAlpha = surface->format->Amask == 0 && !SDL_HasColorKey(surface);
     SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
                             ? surface
                             : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     if (argb != surface) SDL_FreeSurface(surface);
     if (!argb) return nullptr;
-    return new TextureImpl(argb, path, isPlaceholder);
+    return new TextureImpl(argb, path, isPlaceholder, noAlpha || everyPixelOpaque(argb));
 }
 
 Texture* TextureBackend::placeholder(const std::string& name, int width, int height) {
