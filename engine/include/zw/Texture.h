@@ -38,6 +38,9 @@ protected:
     // a renderer is first attached and made again when it changes.
     void* pixels_ = nullptr;
     void* owner_ = nullptr;  // the renderer handle_ belongs to
+    // Unique for the life of the process: a texture made later at the same
+    // address is another picture.
+    std::uint64_t serial_ = 0;
     friend class TextureCache;
     friend struct TextureBackend;
 };

@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -26,11 +27,55 @@ struct ShotRequest {
     Screenshot::Callback done;
 };
 
+// What the headless picture shows: the draw list it was last drawn from, its
+// textures named by serial. A frame that would draw the same again is skipped.
+class ShownFrame {
+public:
+    bool matches(const DrawList& list) const {
+        if (!valid_ || list.vertices().size() != vertices_.size() || list.indices().size() != indices_.size() ||
+            list.batches().size() != batches_.size())
+            return false;
+        for (std::size_t i = 0; i < batches_.size(); ++i)
+            if (!(key(list.batches()[i]) == batches_[i])) return false;
+        static_assert(sizeof(Vertex) == 5 * sizeof(float), "vertices compare as bytes");
+        return std::memcmp(list.vertices().data(), vertices_.data(), vertices_.size() * sizeof(Vertex)) == 0 &&
+               std::memcmp(list.indices().data(), indices_.data(), indices_.size() * sizeof(uint32_t)) == 0;
+    }
+    void take(const DrawList& list) {
+        vertices_.assign(list.vertices().begin(), list.vertices().end());
+        indices_.assign(list.indices().begin(), list.indices().end());
+        batches_.clear();
+        for (const DrawBatch& b : list.batches()) batches_.push_back(key(b));
+        valid_ = true;
+    }
+    void forget() { valid_ = false; }
+
+private:
+    struct Key {
+        std::uint64_t texture;
+        uint32_t firstIndex, indexCount, firstVertex, vertexCount;
+        bool aligned;
+        bool operator==(const Key& o) const {
+            return texture == o.texture && firstIndex == o.firstIndex && indexCount == o.indexCount &&
+                   firstVertex == o.firstVertex && vertexCount == o.vertexCount && aligned == o.aligned;
+        }
+    };
+    static Key key(const DrawBatch& b) {
+        return {TextureBackend::serial(b.texture), b.firstIndex, b.indexCount, b.firstVertex, b.vertexCount,
+                b.axisAlignedQuad};
+    }
+    bool valid_ = false;
+    std::vector<Vertex> vertices_;
+    std::vector<uint32_t> indices_;
+    std::vector<Key> batches_;
+};
+
 struct Backend {
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* surface = nullptr;  // headless target, else nullptr
     bool software = false;
     DrawList list;
+    ShownFrame shown;  // headless only
     std::vector<SDL_Vertex> verts;
     std::vector<int> indices;
     std::vector<ShotRequest> shots;
@@ -143,12 +188,35 @@ void submit(Backend& be, const DrawList& list) {
     }
 }
 
+// True when the first thing drawn is an opaque upright quad over the whole
+// headless picture, so clearing it first would be wasted.
+bool firstDrawCoversTarget(const Backend& be, const DrawList& list) {
+    if (!be.surface) return false;  // a window's clear also blanks the letterbox bars
+    for (const DrawBatch& b : list.batches()) {
+        if (b.indexCount == 0 || invisible(list, b)) continue;
+        if (!b.axisAlignedQuad || b.vertexCount != 4 || blendFor(b.texture, opaqueColours(list, b)) != SDL_BLENDMODE_NONE)
+            return false;
+        if (b.texture && !TextureBackend::sdlTexture(b.texture, be.renderer)) return false;
+        const Vertex* q = &list.vertices()[b.firstVertex];
+        float x0 = std::min(q[0].pos.x, q[1].pos.x), x1 = std::max(q[0].pos.x, q[1].pos.x);
+        float y0 = std::min(q[0].pos.y, q[3].pos.y), y1 = std::max(q[0].pos.y, q[3].pos.y);
+        return x0 <= 0.f && y0 <= 0.f && x1 >= static_cast<float>(be.surface->w) &&
+               y1 >= static_cast<float>(be.surface->h);
+    }
+    return false;
+}
+
 void renderFrame(Backend& be) {
-    SDL_SetRenderDrawColor(be.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(be.renderer);
     be.list.clear();
     Director::instance().visitFrame(be.list);
+    // Headless, the picture keeps what was drawn: the same frame again is left standing.
+    if (be.surface && be.shown.matches(be.list)) return;
+    if (!firstDrawCoversTarget(be, be.list)) {
+        SDL_SetRenderDrawColor(be.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(be.renderer);
+    }
     submit(be, be.list);
+    if (be.surface) be.shown.take(be.list);
 }
 
 // What the screen shows, as an ARGB8888 surface of the design size (headless: the
@@ -271,6 +339,7 @@ void attachRenderer(SDL_Renderer* renderer, SDL_Surface* surface) {
     Backend& be = backend();
     if (renderer != be.renderer) TextureBackend::dropAllHandles();
     if (!renderer) finishShots(be, false);
+    be.shown.forget();
     be.renderer = renderer;
     be.surface = renderer ? surface : nullptr;
     SDL_RendererInfo info;

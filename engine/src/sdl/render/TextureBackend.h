@@ -22,6 +22,7 @@ struct TextureBackend {
     // renderer changes; nullptr without a renderer or when creation fails.
     static SDL_Texture* sdlTexture(Texture* tex, SDL_Renderer* renderer);
     static SDL_Surface* surface(const Texture* tex) { return static_cast<SDL_Surface*>(tex->pixels_); }
+    static std::uint64_t serial(const Texture* tex) { return tex ? tex->serial_ : 0; }
     // Destroys every GPU copy (before the renderer they belong to goes away).
     static void dropAllHandles();
 

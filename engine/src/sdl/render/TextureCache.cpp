@@ -52,6 +52,8 @@ public:
         path_ = path;
         placeholder_ = placeholder;
         opaque_ = opaque;
+        static std::uint64_t made = 0;
+        serial_ = ++made;
         liveTextures().insert(this);
     }
 };
