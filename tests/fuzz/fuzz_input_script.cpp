@@ -27,6 +27,7 @@ std::string checkCommand(const zw::ScriptCommand& c) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return "a touch at a point that is not finite";
         return {};
     }
+    case K::Key: return zw::keyFromName(zw::keyName(c.key)) == c.key ? "" : "a key without a name";
     case K::Shot: return c.file.empty() ? "a shot without a file" : "";
     case K::Dump:
     case K::Quit: return {};

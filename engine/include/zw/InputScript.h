@@ -4,6 +4,7 @@
 //     wait S              S seconds of frames (rounded to whole 1/60 s frames)
 //     tap X Y             touch began at (X, Y), one frame, touch ended
 //     touch down|move|up X Y
+//     key NAME            one key press: space, enter, escape, left, right, up, down, 0..9
 //     shot FILE           PNG of the current frame (relative to the working folder)
 //     dump                the running scene's node tree on stdout
 //     quit
@@ -16,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "zw/Event.h"
 #include "zw/Math.h"
 
 namespace zw {
@@ -28,12 +30,13 @@ struct ScriptCoord {
 };
 
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, TouchDown, TouchMove, TouchUp, Shot, Dump, Quit };
+    enum class Kind { Wait, Tap, TouchDown, TouchMove, TouchUp, Key, Shot, Dump, Quit };
     Kind kind = Kind::Quit;
     int line = 0;            // 1-based line in the script
     double seconds = 0.0;    // Wait
     ScriptCoord x, y;        // Tap, TouchDown, TouchMove, TouchUp
     std::string file;        // Shot, as written
+    Key key = Key::Space;    // Key
 
     Vec2 point(const Size& design) const { return {x.resolve(design.width), y.resolve(design.height)}; }
 };

@@ -4,6 +4,7 @@
 //   wait S   holds for scriptWaitFrames(S) frames (0 s holds for none);
 //   tap      delivers touch began, holds for one frame, and delivers touch ended
 //            at the start of the next one;
+//   key      delivers one key press and holds for one frame;
 //   touch down|move|up, shot and dump take no time (put a wait between the moves
 //            of a drag); quit and the end of the script finish the run.
 #pragma once
@@ -23,6 +24,7 @@ public:
     // dispatcher, saveScreenshot() and the running scene's dump on stdout.
     struct Hooks {
         std::function<void(const Vec2&)> touchBegan, touchMoved, touchEnded;
+        std::function<void(Key)> keyPressed;
         std::function<bool(const std::string& path)> shot;
         std::function<void()> dump;
     };

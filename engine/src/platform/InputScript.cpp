@@ -91,6 +91,14 @@ std::string parseLine(const std::vector<std::string_view>& words, ScriptCommand&
         args.erase(args.begin());
         return parsePoint(args, "touch " + std::string(phase), cmd);
     }
+    if (name == "key") {
+        cmd.kind = K::Key;
+        if (args.size() != 1) return "key expects one key name";
+        auto key = keyFromName(args[0]);
+        if (!key) return "key: unknown key " + quoted(args[0]) + " (space, enter, escape, left, right, up, down, 0-9)";
+        cmd.key = *key;
+        return {};
+    }
     if (name == "shot") {
         cmd.kind = K::Shot;
         if (args.size() != 1) return "shot expects one file name (without spaces)";

@@ -16,6 +16,7 @@ ScriptRunner::Hooks withDefaults(ScriptRunner::Hooks h) {
     if (!h.touchBegan) h.touchBegan = [events](const Vec2& p) { events().touchBegan(p); };
     if (!h.touchMoved) h.touchMoved = [events](const Vec2& p) { events().touchMoved(p); };
     if (!h.touchEnded) h.touchEnded = [events](const Vec2& p) { events().touchEnded(p); };
+    if (!h.keyPressed) h.keyPressed = [events](Key k) { events().keyPressed(k); };
     if (!h.shot) h.shot = [](const std::string& path) { return saveScreenshot(path); };
     if (!h.dump) {
         h.dump = [] {
@@ -68,6 +69,7 @@ bool ScriptRunner::runNext() {
         case K::TouchDown: hooks_.touchBegan(cmd.point(design_)); return false;
         case K::TouchMove: hooks_.touchMoved(cmd.point(design_)); return false;
         case K::TouchUp: hooks_.touchEnded(cmd.point(design_)); return false;
+        case K::Key: hooks_.keyPressed(cmd.key); return true;
         case K::Shot:
             if (!hooks_.shot(cmd.file)) {
                 ++failedShots_;

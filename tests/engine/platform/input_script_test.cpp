@@ -89,6 +89,9 @@ TEST(InputScript, MalformedLinesReportTheirLineAndRunNothing) {
         {"dump all", 1, "dump takes no arguments"},
         {"quit now", 1, "quit takes no arguments"},
         {"Wait 1", 1, "unknown command 'Wait'"},
+        {"key", 1, "one key name"},
+        {"key tab", 1, "unknown key 'tab'"},
+        {"key space enter", 1, "one key name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
