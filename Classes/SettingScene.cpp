@@ -1,0 +1,7 @@
+#include "SettingScene.h"
+
+#include "PlaceholderLayer.h"
+
+zw::Scene* SettingScene::createScene() {
+    return PlaceholderLayer::createScene("Setting", "SettingScene");
+}

@@ -1,0 +1,7 @@
+#include "ShopScene.h"
+
+#include "PlaceholderLayer.h"
+
+zw::Scene* ShopScene::createScene() {
+    return PlaceholderLayer::createScene("Shop", "ShopScene");
+}

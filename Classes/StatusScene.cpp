@@ -1,0 +1,7 @@
+#include "StatusScene.h"
+
+#include "PlaceholderLayer.h"
+
+zw::Scene* StatusScene::createScene() {
+    return PlaceholderLayer::createScene("Status", "StatusScene");
+}
