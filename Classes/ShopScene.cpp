@@ -49,6 +49,16 @@ zw::Label* blackLabel(const std::string& text, float fontSize, const zw::Size& b
 
 std::string menuName(int position) { return zw::format("Menu_%d", position); }
 
+// The largest size up to `largest` at which the label's lines fit `height`.
+void fitToHeight(zw::Label* label, float largest, float height) {
+    float size = largest;
+    label->setFontSize(size);
+    while (static_cast<float>(label->getLineCount()) * label->getLineHeight() > height && size > largest * 0.5f) {
+        size *= 0.9f;
+        label->setFontSize(size);
+    }
+}
+
 }  // namespace
 
 zw::Scene* ShopScene::createScene() {
@@ -344,6 +354,8 @@ void ShopScene::setSelectedIndex(int position) {
 
     const CatalogueItem& item = items[static_cast<std::size_t>(position)];
     explainLabel->setString(item.explain);
+    // A description of two lines shrinks to stay inside its box.
+    fitToHeight(explainLabel, panel->getContentSize().height * 0.06f, explainLabel->getDimensions().height);
     if (isSoldOut(position)) {
         priceLabel->setString(Common::localize("Sold out", " 売り切れ"));
         priceLabel->setTextColor(zw::Color4B::RED);

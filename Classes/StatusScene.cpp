@@ -21,6 +21,7 @@ constexpr int kTopBarZ = 10;
 constexpr int kCellZ = 0;
 constexpr int kCellContentZ = 1;
 constexpr int kFocusZ = 2;
+constexpr int kCountZ = 3;
 constexpr float kAbilityMax = 255.f;
 
 const zw::Color3B kCellGrey{240, 240, 240};
@@ -205,7 +206,7 @@ void StatusScene::createItemCollections() {
             count->setTextColor(zw::Color4B::BLACK);
             count->setAnchorPoint({0.5f, 0.f});
             count->setPosition(centre.x, centre.y - s / 2.f);
-            addChild(count, kCellContentZ);
+            addChild(count, kCountZ);
 
             if (item.idNumber == ItemCatalogue::kDopeId) {
                 dopeButton = button;

@@ -40,6 +40,10 @@ protected:
         zw::FileUtils::instance().addSearchPath(folder, true);
     }
 
+    zw::ValueMap readWritable(const std::string& name) const {
+        return zw::FileUtils::instance().getValueMapFromFile(dataDir() + name);
+    }
+
     TypeWriteSprite* textBox() const { return dynamic_cast<TypeWriteSprite*>(findByName(TypeWriteSprite::kName)); }
     // The texts of the run on screen; empty when there is none.
     std::vector<std::string> runTexts() const {
