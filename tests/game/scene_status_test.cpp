@@ -197,7 +197,9 @@ TEST_F(StatusTest, BackPopsToTheJumpSceneItWasPushedOverElseBuildsTheRoom) {
         finishFade();
         EXPECT_EQ(runningSceneName(), c.after);
         EXPECT_EQ(zw::Director::instance().getSceneStackSize(), 1u);
-        if (jump) EXPECT_EQ(zw::Director::instance().getRunningScene(), jump) << "the same jump scene, unchanged";
+        if (jump) {
+            EXPECT_EQ(zw::Director::instance().getRunningScene(), jump) << "the same jump scene, unchanged";
+        }
         EXPECT_EQ(game()->getDay(), c.day);
     }
 }
