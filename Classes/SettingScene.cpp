@@ -27,9 +27,7 @@ const zw::Color4B kBackground{240, 240, 240, 255};
 const zw::Color3B kKeyboardFrame{255, 140, 0};
 constexpr float kCardInset = 10.f;
 constexpr float kTitleInset = 0.02f;  // of the card's width
-// Above the table, so rows scrolled under the bar can neither show nor be touched.
-constexpr int kTopBarZ = 1;
-constexpr int kHowToZ = 2;
+constexpr int kHowToZ = 1;  // over everything of the settings
 constexpr const char* kFrameName = "rowFrame";
 constexpr const char* kSwitchName = "soundSwitch";
 
@@ -99,13 +97,7 @@ void SettingScene::createTopBar() {
     topBar = TopBarSprite::create(zw::Size(size.width, topBarHeight));
     topBar->setPosition(size.width / 2.f, size.height - topBarHeight / 2.f);
     topBar->setName("topBar");
-    addChild(topBar, kTopBarZ);
-
-    // Touches on the bar stop there (its share button lies above and still hears them).
-    zw::TouchListener* shield = zw::TouchListener::create();
-    shield->setSwallowTouches(true);
-    shield->onTouchBegan = [this](const zw::Touch& t) { return topBar->getBoundingBox().containsPoint(t.location); };
-    zw::Director::instance().getEventDispatcher().addTouchListener(shield, topBar);
+    addChild(topBar);
 }
 
 void SettingScene::createBackMenu() {
