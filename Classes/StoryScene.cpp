@@ -3,6 +3,9 @@
 #include <string>
 
 #include "Common.h"
+#include "GameScene.h"
+#include "zw/Director.h"
+#include "zw/Event.h"
 #include "zw/Label.h"
 #include "zw/Scene.h"
 
@@ -28,4 +31,21 @@ StoryScene::StoryScene(StoryType type) : storyType(type) {
                                          zw::TextHAlignment::CENTER);
     label->setPosition(size.width / 2.f, size.height / 2.f);
     addChild(label);
+
+    // Until the real story arrives: a tap or Space/Enter goes on to the room.
+    auto toRoom = [] {
+        zw::Director& director = zw::Director::instance();
+        if (!director.isInTransition()) director.replaceScene(GameScene::createScene(), 2.f, zw::Color3B::WHITE);
+    };
+    zw::TouchListener* touch = zw::TouchListener::create();
+    touch->onTouchBegan = [](const zw::Touch&) { return true; };
+    touch->onTouchEnded = [toRoom](const zw::Touch&) { toRoom(); };
+    zw::Director::instance().getEventDispatcher().addTouchListener(touch, this);
+    zw::KeyListener* keys = zw::KeyListener::create();
+    keys->onKeyPressed = [toRoom](zw::Key k) {
+        if (k != zw::Key::Space && k != zw::Key::Enter) return false;
+        toRoom();
+        return true;
+    };
+    zw::Director::instance().getEventDispatcher().addKeyListener(keys, this);
 }
