@@ -9,7 +9,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "zw/Math.h"
 #include "zw/Ref.h"
@@ -53,6 +55,39 @@ private:
     friend class EventDispatcher;
 };
 
+// The keys the game listens to. The window maps its keyboard onto them (the
+// keypad's Enter is Enter); input scripts name them ("space", "enter", "escape",
+// "left", "right", "up", "down", "0".."9"). Phones have none.
+enum class Key { Space, Enter, Escape, Left, Right, Up, Down, Digit0, Digit1, Digit2, Digit3, Digit4,
+                 Digit5, Digit6, Digit7, Digit8, Digit9 };
+
+std::optional<Key> keyFromName(std::string_view name);
+const char* keyName(Key key);
+// Key::Digit0 + n for n in 0..9.
+Key digitKey(int n);
+// 0..9 for a digit key, -1 for the others.
+int keyDigit(Key key);
+
+// Key presses go to the listeners of running, unpaused nodes, front-most owner
+// first (as touches do). A listener whose handler returns true takes the key and
+// nobody behind it hears it. While a scene change runs only the host overlay hears keys.
+class KeyListener : public Ref {
+public:
+    static KeyListener* create();
+
+    std::function<bool(Key)> onKeyPressed;
+
+    void setEnabled(bool e) { enabled_ = e; }
+    bool isEnabled() const { return enabled_; }
+    Node* getOwner() const { return owner_; }
+
+private:
+    KeyListener() = default;
+    bool enabled_ = true;
+    Node* owner_ = nullptr;
+    friend class EventDispatcher;
+};
+
 using ListenerId = unsigned;
 
 class EventDispatcher {
@@ -62,6 +97,13 @@ public:
     void addTouchListener(TouchListener* listener, Node* owner);
     void removeTouchListener(TouchListener* listener);
     void removeTouchListenersFor(Node* owner);
+
+    // Key listeners live as long as their owner, like touch listeners.
+    void addKeyListener(KeyListener* listener, Node* owner);
+    void removeKeyListener(KeyListener* listener);
+    void removeKeyListenersFor(Node* owner);
+    // Delivers one key press; true when a listener took it.
+    bool keyPressed(Key key);
 
     // Custom events by name. With an owner the listener is dropped by the owner's
     // cleanup and silent while the owner is paused or not running.

@@ -1,9 +1,10 @@
-// Single-touch dispatch in front-to-back order of the running scene with the
-// host overlay in front of it, and custom events by name. Handlers may add or
+// Single-touch and key dispatch in front-to-back order of the running scene with
+// the host overlay in front of it, and custom events by name. Handlers may add or
 // remove listeners (their own included) and remove or destroy nodes while a touch
 // or an event is being delivered.
 #include <algorithm>
 #include <memory>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -22,9 +23,54 @@ TouchListener* TouchListener::create() {
     return l;
 }
 
+KeyListener* KeyListener::create() {
+    auto* l = new KeyListener();
+    l->autorelease();
+    return l;
+}
+
+namespace {
+
+struct KeyNameRow {
+    Key key;
+    const char* name;
+};
+constexpr KeyNameRow kKeyNames[] = {
+    {Key::Space, "space"}, {Key::Enter, "enter"}, {Key::Escape, "escape"}, {Key::Left, "left"},
+    {Key::Right, "right"}, {Key::Up, "up"},       {Key::Down, "down"},     {Key::Digit0, "0"},
+    {Key::Digit1, "1"},    {Key::Digit2, "2"},    {Key::Digit3, "3"},      {Key::Digit4, "4"},
+    {Key::Digit5, "5"},    {Key::Digit6, "6"},    {Key::Digit7, "7"},      {Key::Digit8, "8"},
+    {Key::Digit9, "9"},
+};
+
+}  // namespace
+
+std::optional<Key> keyFromName(std::string_view name) {
+    for (const auto& row : kKeyNames)
+        if (name == row.name) return row.key;
+    return std::nullopt;
+}
+
+const char* keyName(Key key) {
+    for (const auto& row : kKeyNames)
+        if (row.key == key) return row.name;
+    return "?";
+}
+
+Key digitKey(int n) { return static_cast<Key>(static_cast<int>(Key::Digit0) + (n < 0 ? 0 : n > 9 ? 9 : n)); }
+
+int keyDigit(Key key) {
+    const int d = static_cast<int>(key) - static_cast<int>(Key::Digit0);
+    return d >= 0 && d <= 9 ? d : -1;
+}
+
 struct EventDispatcher::Impl {
     struct TouchEntry {
         TouchListener* listener;  // retained; its owner_ is set while registered
+        unsigned serial;
+    };
+    struct KeyEntry {
+        KeyListener* listener;  // retained; its owner_ is set while registered
         unsigned serial;
     };
     struct CustomEntry {
@@ -36,6 +82,7 @@ struct EventDispatcher::Impl {
     };
 
     std::vector<TouchEntry> touchListeners;
+    std::vector<KeyEntry> keyListeners;
     std::vector<std::unique_ptr<CustomEntry>> custom;
     std::vector<RefPtr<TouchListener>> claimers;  // of the touch in progress
     Touch touch;
@@ -43,6 +90,9 @@ struct EventDispatcher::Impl {
     int dispatchingCustom = 0;
     unsigned nextSerial = 0;
     ListenerId nextId = 1;
+
+    template <typename Entry>
+    static auto frontToBack(const std::vector<Entry>& entries, bool sceneBlocked);
 
     // Moves the touch in progress to `p`. False, with nothing moved, when there is
     // none, or when a scene change holds it back and none of its claimers is on the overlay.
@@ -95,6 +145,39 @@ bool anyOnOverlay(const std::vector<RefPtr<TouchListener>>& listeners) {
 }
 
 }  // namespace
+
+// The enabled listeners of `entries` whose owners can hear input now, front-most
+// first (for one node, the listener added last first). The scene is left out
+// while a scene change holds input back; the host overlay is in front of it.
+template <typename Entry>
+auto EventDispatcher::Impl::frontToBack(const std::vector<Entry>& entries, bool sceneBlocked) {
+    using ListenerT = std::remove_pointer_t<decltype(Entry::listener)>;
+    std::vector<RefPtr<ListenerT>> out;
+    Node* overlay = Director::instance().getOverlay();
+    Scene* scene = sceneBlocked ? nullptr : Director::instance().getRunningScene();
+    if (!scene && !overlay) return out;
+    std::unordered_map<const Node*, unsigned> order;
+    unsigned counter = 0;
+    if (scene) walkDrawingOrder(scene, order, counter);
+    if (overlay) walkDrawingOrder(overlay, order, counter);  // drawn last, so in front
+
+    struct Candidate {
+        ListenerT* listener;
+        unsigned order, serial;
+    };
+    std::vector<Candidate> queue;
+    for (const auto& e : entries) {
+        auto found = order.find(e.listener->owner_);
+        if (found == order.end() || !e.listener->enabled_ || !canReceive(e.listener->owner_)) continue;
+        queue.push_back({e.listener, found->second, e.serial});
+    }
+    std::sort(queue.begin(), queue.end(), [](const Candidate& a, const Candidate& b) {
+        return a.order != b.order ? a.order > b.order : a.serial > b.serial;
+    });
+    out.reserve(queue.size());
+    for (const Candidate& c : queue) out.emplace_back(c.listener);
+    return out;
+}
 
 bool EventDispatcher::Impl::moveTouchTo(const Vec2& p, bool sceneBlocked) {
     if (!active || (sceneBlocked && !anyOnOverlay(claimers))) return false;
@@ -158,34 +241,12 @@ void EventDispatcher::touchBegan(const Vec2& p) {
     im.touch.location = im.touch.previousLocation = im.touch.startLocation = p;
     im.claimers.clear();
 
-    Scene* scene = sceneBlocked ? nullptr : Director::instance().getRunningScene();
-    if (!scene && !overlay) return;
-    std::unordered_map<const Node*, unsigned> order;
-    unsigned counter = 0;
-    if (scene) walkDrawingOrder(scene, order, counter);
-    if (overlay) walkDrawingOrder(overlay, order, counter);  // drawn last, so in front
-
-    struct Candidate {
-        RefPtr<TouchListener> listener;
-        unsigned order, serial;
-    };
-    std::vector<Candidate> queue;
-    for (const auto& e : im.touchListeners) {
-        auto found = order.find(e.listener->owner_);
-        if (found == order.end() || !e.listener->enabled_ || !canReceive(e.listener->owner_)) continue;
-        queue.push_back({e.listener, found->second, e.serial});
-    }
-    // Front-most first; for one node, the listener added last first.
-    std::sort(queue.begin(), queue.end(), [](const Candidate& a, const Candidate& b) {
-        return a.order != b.order ? a.order > b.order : a.serial > b.serial;
-    });
-
     const Touch t = im.touch;
-    for (auto& c : queue) {
-        TouchListener* l = c.listener.get();
+    for (auto& c : Impl::frontToBack(im.touchListeners, sceneBlocked)) {
+        TouchListener* l = c.get();
         if (!l->owner_ || !l->enabled_ || !canReceive(l->owner_) || !l->onTouchBegan) continue;
         if (!l->onTouchBegan(t)) continue;
-        if (l->owner_) im.claimers.push_back(c.listener);
+        if (l->owner_) im.claimers.push_back(c);
         if (l->swallow_) break;
     }
 }
@@ -232,6 +293,49 @@ void EventDispatcher::touchCancelled() {
 
 bool EventDispatcher::isTouchActive() const { return impl_->active; }
 
+// ---- keys ------------------------------------------------------------------------
+
+void EventDispatcher::addKeyListener(KeyListener* listener, Node* owner) {
+    if (!listener || !owner) {
+        log("EventDispatcher: key listener without %s ignored", listener ? "owner" : "listener");
+        return;
+    }
+    if (listener->owner_) {
+        log("EventDispatcher: key listener already registered; ignored");
+        return;
+    }
+    listener->retain();
+    listener->owner_ = owner;
+    impl_->keyListeners.push_back({listener, ++impl_->nextSerial});
+}
+
+void EventDispatcher::removeKeyListener(KeyListener* listener) {
+    auto& list = impl_->keyListeners;
+    auto it = std::find_if(list.begin(), list.end(), [listener](const Impl::KeyEntry& e) {
+        return e.listener == listener;
+    });
+    if (it == list.end()) return;
+    list.erase(it);
+    listener->owner_ = nullptr;
+    listener->release();
+}
+
+void EventDispatcher::removeKeyListenersFor(Node* owner) {
+    std::vector<KeyListener*> mine;
+    for (const auto& e : impl_->keyListeners)
+        if (e.listener->owner_ == owner) mine.push_back(e.listener);
+    for (KeyListener* l : mine) removeKeyListener(l);
+}
+
+bool EventDispatcher::keyPressed(Key key) {
+    for (auto& c : Impl::frontToBack(impl_->keyListeners, inputBlocked())) {
+        KeyListener* l = c.get();
+        if (!l->owner_ || !l->enabled_ || !canReceive(l->owner_) || !l->onKeyPressed) continue;
+        if (l->onKeyPressed(key)) return true;
+    }
+    return false;
+}
+
 // ---- custom events --------------------------------------------------------------------
 
 ListenerId EventDispatcher::addCustomListener(const std::string& name, std::function<void()> fn, Node* owner) {
@@ -275,6 +379,12 @@ void EventDispatcher::clear() {
     std::vector<Impl::TouchEntry> listeners;
     listeners.swap(impl_->touchListeners);
     for (auto& e : listeners) {
+        e.listener->owner_ = nullptr;
+        e.listener->release();
+    }
+    std::vector<Impl::KeyEntry> keys;
+    keys.swap(impl_->keyListeners);
+    for (auto& e : keys) {
         e.listener->owner_ = nullptr;
         e.listener->release();
     }

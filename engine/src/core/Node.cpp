@@ -89,6 +89,7 @@ Node::~Node() {
     ActionManager::instance().removeAllFor(this);
     EventDispatcher& events = Director::instance().getEventDispatcher();
     events.removeTouchListenersFor(this);
+    events.removeKeyListenersFor(this);
     events.removeCustomListenersFor(this);
     for (Node* child : children_) {
         child->parent_ = nullptr;
@@ -362,6 +363,7 @@ void Node::cleanup() {
     Scheduler::instance().unscheduleAll(this);
     EventDispatcher& events = Director::instance().getEventDispatcher();
     events.removeTouchListenersFor(this);
+    events.removeKeyListenersFor(this);
     events.removeCustomListenersFor(this);
     for (auto& c : snapshot(children_))
         if (c->parent_ == this) c->cleanup();

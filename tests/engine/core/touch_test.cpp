@@ -177,3 +177,35 @@ TEST_F(TouchTest, CustomListenersMayRemoveThemselvesAndAddOthersWhileDispatched)
     EXPECT_EQ(once, 1);
     EXPECT_EQ(added, 1);
 }
+
+TEST_F(TouchTest, KeysGoFrontMostFirstAndStopAtTheListenerThatTakesThem) {
+    Node* back = child(scene, 0);
+    Node* front = child(scene, 5);
+    Node* paused = child(scene, 9);
+    paused->pause();
+    auto listenKeys = [this](Node* owner, const std::string& name, bool take) {
+        KeyListener* l = KeyListener::create();
+        l->onKeyPressed = [this, name, take](Key k) {
+            log.push_back(name + " " + keyName(k));
+            return take && k == Key::Enter;
+        };
+        events().addKeyListener(l, owner);
+        return l;
+    };
+    listenKeys(back, "back", true);
+    listenKeys(front, "front", false);
+    listenKeys(paused, "paused", true);
+    EXPECT_FALSE(events().keyPressed(Key::Escape));
+    EXPECT_TRUE(events().keyPressed(Key::Enter));
+    EXPECT_EQ(log, (Log{"front escape", "back escape", "front enter", "back enter"}));
+
+    // The owner's removal drops its listener; names and digits map both ways.
+    log.clear();
+    back->removeFromParent();
+    EXPECT_FALSE(events().keyPressed(Key::Enter));
+    EXPECT_EQ(log, (Log{"front enter"}));
+    EXPECT_EQ(keyFromName("7"), Key::Digit7);
+    EXPECT_EQ(keyDigit(digitKey(4)), 4);
+    EXPECT_EQ(keyDigit(Key::Space), -1);
+    EXPECT_FALSE(keyFromName("tab"));
+}

@@ -28,6 +28,7 @@ Played play(const char* text, bool shotsSucceed = true) {
     hooks.touchEnded = [&](const zw::Vec2& v) { note("ended " + at(v)); };
     hooks.shot = [&](const std::string& f) { note("shot " + f); return shotsSucceed; };
     hooks.dump = [&] { note("dump"); };
+    hooks.keyPressed = [&](zw::Key k) { note(std::string("key ") + zw::keyName(k)); };
     zw::ScriptRunner runner(std::move(parsed.commands), {640, 1136}, hooks);
     while (runner.beginFrame()) {
         ++p.frames;
@@ -49,15 +50,17 @@ TEST(ScriptRunner, OnlyWaitsAndTapsTakeFrames) {
         "tap 50% 25%\n"      // began, one frame, ended
         "wait 0\n"
         "dump\n"
+        "key escape\n"      // one frame
+        "key 3\n"
         "shot a.png\n"
         "quit\n"
         "tap 1 1\n");        // never reached
     const std::vector<std::string> expect = {
         "0:began 10,20", "3:moved 30,40", "3:ended 50,60", "3:began 320,284",
-        "4:ended 320,284", "4:dump", "4:shot a.png",
+        "4:ended 320,284", "4:dump", "4:key escape", "5:key 3", "6:shot a.png",
     };
     EXPECT_EQ(p.events, expect);
-    EXPECT_EQ(p.frames, 4);
+    EXPECT_EQ(p.frames, 6);
     EXPECT_EQ(p.exitCode, 0);
 }
 

@@ -173,10 +173,37 @@ void WindowLoop::handleWindowEvent(const SDL_WindowEvent& e) {
     }
 }
 
+namespace {
+
+// The game's key for an SDL key; nothing for the keys the game ignores.
+std::optional<Key> gameKey(SDL_Keycode sym) {
+    if (sym >= SDLK_0 && sym <= SDLK_9) return digitKey(sym - SDLK_0);
+    if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) return digitKey(sym - SDLK_KP_1 + 1);
+    switch (sym) {
+        case SDLK_KP_0: return Key::Digit0;
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return Key::Enter;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return Key::Escape;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
 void WindowLoop::handleKey(const SDL_KeyboardEvent& e) {
     if (e.repeat) return;
     bool altEnter = (e.keysym.sym == SDLK_RETURN || e.keysym.sym == SDLK_KP_ENTER) && (e.keysym.mod & KMOD_ALT);
-    if (e.keysym.sym == SDLK_F11 || altEnter) toggleFullscreen();
+    if (e.keysym.sym == SDLK_F11 || altEnter) {
+        toggleFullscreen();
+        return;
+    }
+    if (auto key = gameKey(e.keysym.sym)) Director::instance().getEventDispatcher().keyPressed(*key);
 }
 
 // The logical size makes SDL report mouse positions in design units and finger
