@@ -1,19 +1,23 @@
 // Whole runs of the program, one process per scene and screen size, for what only
 // the process as a whole shows: its peak resident memory and the CPU it spends.
-//   Headless/<case>/<size>  `zwoop --headless` playing 3 s of virtual time: peak
-//                           resident (peak_rss_mb) and CPU per second of play
-//                           (cpu_ms_per_s: the CPU of that run less the CPU of a
-//                           one-frame run, so start-up and shut-down drop out)
-//   Window/<case>/<size>    the window playing 3 s of real time: peak resident and
-//                           CPU as a share of one core (cpu_pct). Only with
-//                           BENCH_WINDOW=1 and a display: under Xvfb
-//                           (xvfb-run -a -s "-screen 0 1080x1920x24"), or with
+//   Headless/<case>/<size>  `zwoop --headless` playing the case: peak resident
+//                           (peak_rss_mb) and CPU per second of play
+//                           (cpu_ms_per_s: the CPU of the whole run less that of
+//                           a run of the lead-in alone, over the seconds measured,
+//                           so start-up, shut-down and the way in drop out)
+//   Window/<case>/<size>    the window playing the case in real time: peak
+//                           resident and CPU as a share of one core (cpu_pct).
+//                           Only with BENCH_WINDOW=1 and a display: under Xvfb
+//                           (xvfb-run -a -s "-screen 0 1280x2000x24"), or with
 //                           SDL_VIDEODRIVER=offscreen (OpenGL without an X server)
-// Cases: 0 the story scene (a first launch), 1 the room (a saved game past the
-// first day), 2.. the gallery's pages 1 to 11. Sizes: 0 640x1136, 1 1080x1920.
+// Cases: 0 the story scene (a first launch), 1 the room (a save past the first
+// day), 2 the jump scene's flight (day 30 with a launch power stored: the
+// championship's texts tapped through, then the flight), 3.. the gallery's
+// pages 1 to 11. Sizes: 0 640x1136, 1 1080x1920.
 //   build/release/bench/bench_memory
-//   BENCH_WINDOW=1 xvfb-run -a -s "-screen 0 1080x1920x24" build/release/bench/bench_memory --benchmark_filter=Window
+//   BENCH_WINDOW=1 xvfb-run -a -s "-screen 0 1280x2000x24" build/release/bench/bench_memory --benchmark_filter=Window
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -36,7 +40,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kGalleryPages = 11;
-constexpr double kSeconds = 3.0;
+constexpr int kCases = 3 + kGalleryPages;
 
 fs::path programPath() {
     if (const char* p = std::getenv("ZWOOP_PROGRAM")) return p;
@@ -47,11 +51,33 @@ const fs::path& scratch() {
     static const fs::path dir = [] {
         fs::path d = fs::temp_directory_path() / ("zwoop-bench-memory-" + std::to_string(getpid()));
         fs::create_directories(d);
-        std::ofstream(d / "play.txt") << "wait " << kSeconds << "\nquit\n";
-        std::ofstream(d / "one_frame.txt") << "wait 0.001\nquit\n";
         return d;
     }();
     return dir;
+}
+
+// A case: the way in (script lines), then `seconds` of play that are measured.
+struct Case {
+    std::string name;
+    std::string leadIn;
+    double seconds;
+};
+
+Case caseFor(int which) {
+    if (which == 0) return {"story", "wait 0.5\n", 3.0};
+    if (which == 1) return {"room", "wait 1\n", 3.0};
+    if (which == 2) {
+        std::string taps;
+        for (int i = 0; i < 4; ++i) taps += "wait 1\ntap 50% 30%\n";
+        return {"jump flight", taps + "wait 2\n", 5.0};
+    }
+    return {"gallery page " + std::to_string(which - 2), "wait 0.5\n", 3.0};
+}
+
+fs::path writeScript(const std::string& name, const std::string& text) {
+    fs::path p = scratch() / name;
+    std::ofstream(p, std::ios::trunc) << text << "quit\n";
+    return p;
 }
 
 struct Run {
@@ -93,11 +119,13 @@ Run spawnProgram(const std::vector<std::string>& args, const std::vector<std::st
     return r;
 }
 
-// A data folder whose calendar has the first day played, so the game opens in the room.
-fs::path roomData() {
-    fs::path dir = scratch() / "room";
+// A save made by one launch of the program, then changed: the first day's event
+// marked played (so the launch opens the room) and the given stored values set.
+fs::path savedGame(const std::string& name, const std::vector<std::pair<std::string, double>>& values) {
+    fs::path dir = scratch() / name;
     if (fs::exists(dir / "dayEvents.plist")) return dir;
-    spawnProgram({"--headless", "--data-dir", dir.string(), "--seed", "1", "--script", (scratch() / "play.txt").string()},
+    spawnProgram({"--headless", "--data-dir", dir.string(), "--seed", "1", "--script",
+                  writeScript("launch.txt", "wait 0.05\n").string()},
                  {});
     std::ifstream in(dir / "dayEvents.plist");
     std::stringstream text;
@@ -107,6 +135,15 @@ fs::path roomData() {
     if (auto at = s.find(first); at != std::string::npos)
         s.replace(at, first.size(), "<key>1</key>\n\t<integer>14</integer>");
     std::ofstream(dir / "dayEvents.plist", std::ios::trunc) << s;
+    sqlite3* db = nullptr;
+    if (sqlite3_open((dir / "settings.sqlite").c_str(), &db) == SQLITE_OK) {
+        for (const auto& [key, value] : values) {
+            std::string sql = "INSERT INTO settings(key, value) VALUES('" + key + "', " + std::to_string(value) +
+                              ") ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+            sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+        }
+    }
+    sqlite3_close(db);
     return dir;
 }
 
@@ -117,46 +154,59 @@ void play(benchmark::State& state, bool headless) {
     }
     const auto which = static_cast<int>(state.range(0));
     const char* size = state.range(1) == 0 ? "640x1136" : "1080x1920";
-    std::vector<std::string> args;
+    const Case c = caseFor(which);
+    std::ostringstream whole;
+    whole << c.leadIn << "wait " << c.seconds << "\n";
+    const fs::path wholeScript = writeScript("whole.txt", whole.str());
+    const fs::path leadScript = writeScript("lead.txt", c.leadIn);
     std::vector<std::string> env;
-    if (headless) args.push_back("--headless");
-    args.insert(args.end(), {"--size", size, "--seed", "1", "--script", (scratch() / "play.txt").string()});
-    std::string label;
+    std::vector<std::string> common{"--size", size, "--seed", "1"};
+    if (headless) common.insert(common.begin(), "--headless");
+    fs::path data;
+    bool fresh = false;
     if (which == 0) {
-        fs::path fresh = scratch() / ("story-" + std::to_string(state.range(1)));
-        fs::remove_all(fresh);
-        args.insert(args.end(), {"--data-dir", fresh.string()});
-        label = "story";
+        data = scratch() / "story";
+        fresh = true;
     } else if (which == 1) {
-        args.insert(args.end(), {"--data-dir", roomData().string()});
-        label = "room";
+        data = savedGame("room", {});
+    } else if (which == 2) {
+        data = savedGame("jump", {{"day", 30}, {"score", 150}});
+        fresh = true;  // the championship rebirths the save: start from a copy each time
     } else {
-        args.insert(args.end(), {"--gallery", "--data-dir", (scratch() / "gallery").string()});
-        env.push_back("ZWOOP_GALLERY_PAGE=" + std::to_string(which - 1));
-        label = "gallery page " + std::to_string(which - 1);
+        data = scratch() / "gallery";
+        common.push_back("--gallery");
+        env.push_back("ZWOOP_GALLERY_PAGE=" + std::to_string(which - 2));
     }
-    state.SetLabel(label + " " + size);
-    std::vector<std::string> oneFrame = args;
-    for (std::string& a : oneFrame)
-        if (a == (scratch() / "play.txt").string()) a = (scratch() / "one_frame.txt").string();
+    state.SetLabel(c.name + " " + size);
+    auto runWith = [&](const fs::path& script) {
+        fs::path dir = data;
+        if (fresh) {
+            dir = scratch() / "run";
+            fs::remove_all(dir);
+            if (fs::exists(data)) fs::copy(data, dir, fs::copy_options::recursive);
+        }
+        std::vector<std::string> args = common;
+        args.insert(args.end(), {"--data-dir", dir.string(), "--script", script.string()});
+        return spawnProgram(args, env);
+    };
     long peak = 0;
-    double cpu = 0.0, wall = 0.0, startAndStop = 0.0;
+    double cpu = 0.0, wall = 0.0, leadCpu = 0.0;
     for (auto _ : state) {
-        Run run = spawnProgram(args, env);
-        Run bare = headless ? spawnProgram(oneFrame, env) : Run{0};
-        if (run.exitCode != 0 || bare.exitCode != 0) {
+        Run run = runWith(wholeScript);
+        Run lead = headless ? runWith(leadScript) : Run{0};
+        if (run.exitCode != 0 || lead.exitCode != 0) {
             state.SkipWithError(("zwoop exited with " + std::to_string(run.exitCode)).c_str());
             return;
         }
         peak = std::max(peak, run.peakKb);
         cpu += run.cpu;
         wall += run.wall;
-        startAndStop += bare.cpu;
+        leadCpu += lead.cpu;
         state.SetIterationTime(run.wall);
     }
     const auto runs = static_cast<double>(state.iterations());
     state.counters["peak_rss_mb"] = static_cast<double>(peak) / 1024.0;
-    if (headless) state.counters["cpu_ms_per_s"] = (cpu - startAndStop) / runs * 1000.0 / kSeconds;
+    if (headless) state.counters["cpu_ms_per_s"] = (cpu - leadCpu) / runs * 1000.0 / c.seconds;
     else state.counters["cpu_pct"] = cpu / wall * 100.0;
 }
 
@@ -166,10 +216,10 @@ void Window(benchmark::State& state) { play(state, false); }
 }  // namespace
 
 BENCHMARK(Headless)
-    ->ArgsProduct({benchmark::CreateDenseRange(0, 1 + kGalleryPages, 1), {0, 1}})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, kCases - 1, 1), {0, 1}})
     ->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(Window)
-    ->ArgsProduct({benchmark::CreateDenseRange(0, 1 + kGalleryPages, 1), {0, 1}})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, kCases - 1, 1), {0, 1}})
     ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

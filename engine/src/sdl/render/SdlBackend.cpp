@@ -70,12 +70,112 @@ private:
     std::vector<Key> batches_;
 };
 
+// The headless software renderer scales a picture by stretching it into a
+// temporary picture and blitting that, every time it is drawn. A picture drawn
+// at the same size frame after frame (a background, the clouds of the sky) is
+// stretched once into a texture of that size here, by the renderer itself, and
+// then copied 1:1: the same pixels for a fraction of the work.
+class ScaledCopies {
+public:
+    // A texture holding `src` of `tex` stretched to w x h, or nullptr (draw it
+    // scaled as usual). Made the second frame in a row the same size is asked for.
+    SDL_Texture* find(SDL_Renderer* r, const Texture* tex, SDL_Texture* t, const SDL_Rect& src, int w, int h) {
+        const Key key{TextureBackend::serial(tex), src.x, src.y, src.w, src.h, w, h};
+        for (Entry& e : entries_)
+            if (e.key == key) {
+                e.lastFrame = frame_;
+                return e.texture;
+            }
+        const auto bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+        if (bytes > kBudget) return nullptr;
+        bool askedBefore = false;
+        for (const Key& k : askedLastFrame_) askedBefore = askedBefore || k == key;
+        if (!askedBefore) {
+            asked_.push_back(key);
+            return nullptr;
+        }
+        while (bytes_ + bytes > kBudget && !entries_.empty()) dropLeastRecent();
+        SDL_Texture* out = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!out) return nullptr;
+        SDL_Texture* previous = SDL_GetRenderTarget(r);
+        if (SDL_SetRenderTarget(r, out) != 0) {
+            SDL_DestroyTexture(out);
+            return nullptr;
+        }
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        const SDL_Rect whole{0, 0, w, h};
+        SDL_RenderCopy(r, t, &src, &whole);
+        SDL_SetRenderTarget(r, previous);
+        SDL_SetTextureScaleMode(out, SDL_ScaleModeLinear);
+        entries_.push_back({key, out, frame_, bytes});
+        bytes_ += bytes;
+        return out;
+    }
+
+    // After each frame: what was asked for is remembered for one frame, and
+    // copies not drawn for a second are dropped.
+    void endFrame() {
+        askedLastFrame_.swap(asked_);
+        asked_.clear();
+        ++frame_;
+        for (std::size_t i = 0; i < entries_.size();) {
+            if (frame_ - entries_[i].lastFrame > kKeepFrames) drop(i);
+            else ++i;
+        }
+    }
+
+    // Before the renderer the copies belong to goes away.
+    void clear() {
+        while (!entries_.empty()) drop(entries_.size() - 1);
+        asked_.clear();
+        askedLastFrame_.clear();
+    }
+
+private:
+    struct Key {
+        std::uint64_t texture;
+        int x, y, sw, sh, w, h;
+        bool operator==(const Key& o) const {
+            return texture == o.texture && x == o.x && y == o.y && sw == o.sw && sh == o.sh && w == o.w && h == o.h;
+        }
+    };
+    struct Entry {
+        Key key;
+        SDL_Texture* texture;
+        std::uint64_t lastFrame;
+        std::size_t bytes;
+    };
+    static constexpr std::size_t kBudget = std::size_t(24) << 20;
+    static constexpr std::uint64_t kKeepFrames = 60;
+
+    void drop(std::size_t i) {
+        SDL_DestroyTexture(entries_[i].texture);
+        bytes_ -= entries_[i].bytes;
+        entries_[i] = entries_.back();
+        entries_.pop_back();
+    }
+    void dropLeastRecent() {
+        std::size_t oldest = 0;
+        for (std::size_t i = 1; i < entries_.size(); ++i)
+            if (entries_[i].lastFrame < entries_[oldest].lastFrame) oldest = i;
+        drop(oldest);
+    }
+
+    std::vector<Entry> entries_;
+    std::vector<Key> asked_, askedLastFrame_;
+    std::size_t bytes_ = 0;
+    std::uint64_t frame_ = 0;
+};
+
 struct Backend {
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* surface = nullptr;  // headless target, else nullptr
     bool software = false;
     DrawList list;
     ShownFrame shown;  // headless only
+    ScaledCopies scaled;  // headless only
     std::vector<SDL_Vertex> verts;
     std::vector<int> indices;
     std::vector<ShotRequest> shots;
@@ -167,6 +267,16 @@ bool drawAlignedQuad(Backend& be, const DrawList& list, const DrawBatch& b, Text
     int flip = SDL_FLIP_NONE;
     if ((q[1].pos.x - q[0].pos.x) * (uR - uL) < 0.f) flip |= SDL_FLIP_HORIZONTAL;
     if ((q[3].pos.y - q[0].pos.y) * (vT - vB) > 0.f) flip |= SDL_FLIP_VERTICAL;
+    // SDL's software renderer places a copy on the whole pixels its rectangle
+    // truncates to; headless it draws at scale 1 with no viewport offset.
+    if (be.surface && flip == SDL_FLIP_NONE) {
+        const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+        if ((w != src.w || h != src.h) && w > 0 && h > 0)
+            if (SDL_Texture* scaled = be.scaled.find(be.renderer, tex, t, src, w, h)) {
+                t = scaled;
+                src = {0, 0, w, h};
+            }
+    }
     SDL_SetTextureColorMod(t, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t, c.a);
     SDL_SetTextureBlendMode(t, blendFor(tex, c.a == 255));
@@ -216,7 +326,10 @@ void renderFrame(Backend& be) {
         SDL_RenderClear(be.renderer);
     }
     submit(be, be.list);
-    if (be.surface) be.shown.take(be.list);
+    if (be.surface) {
+        be.shown.take(be.list);
+        be.scaled.endFrame();
+    }
 }
 
 // What the screen shows, as an ARGB8888 surface of the design size (headless: the
@@ -337,7 +450,10 @@ bool plainFileName(const std::string& name) {
 
 void attachRenderer(SDL_Renderer* renderer, SDL_Surface* surface) {
     Backend& be = backend();
-    if (renderer != be.renderer) TextureBackend::dropAllHandles();
+    if (renderer != be.renderer) {
+        TextureBackend::dropAllHandles();
+        be.scaled.clear();
+    }
     if (!renderer) finishShots(be, false);
     be.shown.forget();
     be.renderer = renderer;
