@@ -6,7 +6,9 @@
 //                           a run of the lead-in alone, over the seconds measured,
 //                           so start-up, shut-down and the way in drop out)
 //   Window/<case>/<size>    the window playing the case in real time: peak
-//                           resident and CPU as a share of one core (cpu_pct).
+//                           resident and CPU as a share of one core (cpu_pct:
+//                           the CPU and time of the whole run less those of the
+//                           lead-in alone, so the window's start-up drops out).
 //                           Only with BENCH_WINDOW=1 and a display: under Xvfb
 //                           (xvfb-run -a -s "-screen 0 1280x2000x24"), or with
 //                           SDL_VIDEODRIVER=offscreen (OpenGL without an X server)
@@ -190,10 +192,10 @@ void play(benchmark::State& state, bool headless) {
         return spawnProgram(args, env);
     };
     long peak = 0;
-    double cpu = 0.0, wall = 0.0, leadCpu = 0.0;
+    double cpu = 0.0, wall = 0.0, leadCpu = 0.0, leadWall = 0.0;
     for (auto _ : state) {
         Run run = runWith(wholeScript);
-        Run lead = headless ? runWith(leadScript) : Run{0};
+        Run lead = runWith(leadScript);
         if (run.exitCode != 0 || lead.exitCode != 0) {
             state.SkipWithError(("zwoop exited with " + std::to_string(run.exitCode)).c_str());
             return;
@@ -202,12 +204,13 @@ void play(benchmark::State& state, bool headless) {
         cpu += run.cpu;
         wall += run.wall;
         leadCpu += lead.cpu;
+        leadWall += lead.wall;
         state.SetIterationTime(run.wall);
     }
     const auto runs = static_cast<double>(state.iterations());
     state.counters["peak_rss_mb"] = static_cast<double>(peak) / 1024.0;
     if (headless) state.counters["cpu_ms_per_s"] = (cpu - leadCpu) / runs * 1000.0 / c.seconds;
-    else state.counters["cpu_pct"] = cpu / wall * 100.0;
+    else state.counters["cpu_pct"] = wall > leadWall ? (cpu - leadCpu) / (wall - leadWall) * 100.0 : 0.0;
 }
 
 void Headless(benchmark::State& state) { play(state, true); }

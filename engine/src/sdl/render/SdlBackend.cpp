@@ -316,20 +316,24 @@ bool firstDrawCoversTarget(const Backend& be, const DrawList& list) {
     return false;
 }
 
-void renderFrame(Backend& be) {
+// Draws the director's frame. On screen (the headless picture or the window), a
+// frame that would draw exactly what the screen shows is not drawn: false. The
+// headless picture keeps what was drawn, and a window keeps showing the last
+// frame presented until it is told to redraw (redrawNextFrame).
+bool renderFrame(Backend& be, bool onScreen) {
     be.list.clear();
     Director::instance().visitFrame(be.list);
-    // Headless, the picture keeps what was drawn: the same frame again is left standing.
-    if (be.surface && be.shown.matches(be.list)) return;
-    if (!firstDrawCoversTarget(be, be.list)) {
+    if (onScreen && be.shown.matches(be.list)) return false;
+    if (!onScreen || !firstDrawCoversTarget(be, be.list)) {
         SDL_SetRenderDrawColor(be.renderer, 0, 0, 0, 255);
         SDL_RenderClear(be.renderer);
     }
     submit(be, be.list);
-    if (be.surface) {
+    if (onScreen) {
         be.shown.take(be.list);
-        be.scaled.endFrame();
+        if (be.surface) be.scaled.endFrame();
     }
+    return true;
 }
 
 // What the screen shows, as an ARGB8888 surface of the design size (headless: the
@@ -346,7 +350,7 @@ SDL_Surface* capturePixels(Backend& be) {
                               ? SDL_CreateTexture(be.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h)
                               : nullptr;
     if (target && SDL_SetRenderTarget(be.renderer, target) == 0) {
-        renderFrame(be);
+        renderFrame(be, false);
     } else {
         if (target) SDL_DestroyTexture(target);
         target = nullptr;
@@ -464,17 +468,20 @@ void attachRenderer(SDL_Renderer* renderer, SDL_Surface* surface) {
 
 SDL_Renderer* currentRenderer() { return backend().renderer; }
 
-void drawFrame() {
+bool drawFrame() {
     Backend& be = backend();
     if (!be.renderer) {
         finishShots(be, false);
-        return;
+        return false;
     }
     // Paused, the scene stands still, but the host overlay may still be moving.
     const Director& director = Director::instance();
-    if (!director.isPaused() || director.getOverlay()) renderFrame(be);
+    const bool drawn = (!director.isPaused() || director.getOverlay()) && renderFrame(be, true);
     finishShots(be, true);
+    return drawn;
 }
+
+void redrawNextFrame() { backend().shown.forget(); }
 
 bool writeScreenshot(const std::string& fullPath) {
     // In a window the back buffer is undefined after present; capturePixels draws
