@@ -16,6 +16,7 @@
 #include "zw/DrawList.h"
 #include "zw/FileUtils.h"
 #include "zw/Log.h"
+#include "zw/Scene.h"
 #include "zw/Screenshot.h"
 #include "zw/Texture.h"
 
@@ -79,7 +80,7 @@ class ScaledCopies {
 public:
     // A texture holding `src` of `tex` stretched to w x h, or nullptr (draw it
     // scaled as usual). Made the second frame in a row the same size is asked for.
-    SDL_Texture* find(SDL_Renderer* r, const Texture* tex, SDL_Texture* t, const SDL_Rect& src, int w, int h) {
+    SDL_Texture* find(SDL_Renderer* r, Texture* tex, const SDL_Rect& src, int w, int h) {
         const Key key{TextureBackend::serial(tex), src.x, src.y, src.w, src.h, w, h};
         for (Entry& e : entries_)
             if (e.key == key) {
@@ -94,6 +95,8 @@ public:
             asked_.push_back(key);
             return nullptr;
         }
+        SDL_Texture* t = TextureBackend::sdlTexture(tex, r);
+        if (!t) return nullptr;
         while (bytes_ + bytes > kBudget && !entries_.empty()) dropLeastRecent();
         SDL_Texture* out = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
         if (!out) return nullptr;
@@ -176,6 +179,7 @@ struct Backend {
     DrawList list;
     ShownFrame shown;  // headless only
     ScaledCopies scaled;  // headless only
+    const Scene* lastScene = nullptr;  // running when the last frame was drawn (compared, never used)
     std::vector<SDL_Vertex> verts;
     std::vector<int> indices;
     std::vector<ShotRequest> shots;
@@ -241,14 +245,14 @@ void drawGeometry(Backend& be, const DrawList& list, const DrawBatch& b, SDL_Tex
 
 // Returns false when the quad is better left to the triangle path (a source
 // rectangle that does not fall on whole texels).
-bool drawAlignedQuad(Backend& be, const DrawList& list, const DrawBatch& b, Texture* tex, SDL_Texture* t,
-                     float height) {
+bool drawAlignedQuad(Backend& be, const DrawList& list, const DrawBatch& b, float height) {
     const Vertex* q = &list.vertices()[b.firstVertex];  // bottom-left, bottom-right, top-right, top-left
     float x0 = std::min(q[0].pos.x, q[1].pos.x), x1 = std::max(q[0].pos.x, q[1].pos.x);
     float y0 = std::min(q[0].pos.y, q[3].pos.y), y1 = std::max(q[0].pos.y, q[3].pos.y);
     SDL_FRect dst{x0, height - y1, x1 - x0, y1 - y0};
     Color4B c = q[0].color;
-    if (!t) {
+    Texture* tex = b.texture;
+    if (!tex) {
         SDL_SetRenderDrawBlendMode(be.renderer, blendFor(nullptr, c.a == 255));
         SDL_SetRenderDrawColor(be.renderer, c.r, c.g, c.b, c.a);
         SDL_RenderFillRectF(be.renderer, &dst);
@@ -268,15 +272,20 @@ bool drawAlignedQuad(Backend& be, const DrawList& list, const DrawBatch& b, Text
     if ((q[1].pos.x - q[0].pos.x) * (uR - uL) < 0.f) flip |= SDL_FLIP_HORIZONTAL;
     if ((q[3].pos.y - q[0].pos.y) * (vT - vB) > 0.f) flip |= SDL_FLIP_VERTICAL;
     // SDL's software renderer places a copy on the whole pixels its rectangle
-    // truncates to; headless it draws at scale 1 with no viewport offset.
+    // truncates to; headless it draws at scale 1 with no viewport offset. A copy
+    // drawn from a stretched one leaves the picture itself undrawn, so the
+    // texture budget may let it go.
+    SDL_Texture* t = nullptr;
     if (be.surface && flip == SDL_FLIP_NONE) {
         const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
         if ((w != src.w || h != src.h) && w > 0 && h > 0)
-            if (SDL_Texture* scaled = be.scaled.find(be.renderer, tex, t, src, w, h)) {
+            if (SDL_Texture* scaled = be.scaled.find(be.renderer, tex, src, w, h)) {
                 t = scaled;
                 src = {0, 0, w, h};
             }
     }
+    if (!t) t = TextureBackend::sdlTexture(tex, be.renderer);
+    if (!t) return true;  // nothing to draw it with (logged once)
     SDL_SetTextureColorMod(t, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t, c.a);
     SDL_SetTextureBlendMode(t, blendFor(tex, c.a == 255));
@@ -291,9 +300,9 @@ void submit(Backend& be, const DrawList& list) {
     float height = Director::instance().getWinSize().height;
     for (const DrawBatch& b : list.batches()) {
         if (b.indexCount == 0 || invisible(list, b)) continue;
+        if (b.axisAlignedQuad && b.vertexCount == 4 && drawAlignedQuad(be, list, b, height)) continue;
         SDL_Texture* t = b.texture ? TextureBackend::sdlTexture(b.texture, be.renderer) : nullptr;
         if (b.texture && !t) continue;
-        if (b.axisAlignedQuad && b.vertexCount == 4 && drawAlignedQuad(be, list, b, b.texture, t, height)) continue;
         drawGeometry(be, list, b, t, height);
     }
 }
@@ -306,7 +315,7 @@ bool firstDrawCoversTarget(const Backend& be, const DrawList& list) {
         if (b.indexCount == 0 || invisible(list, b)) continue;
         if (!b.axisAlignedQuad || b.vertexCount != 4 || blendFor(b.texture, opaqueColours(list, b)) != SDL_BLENDMODE_NONE)
             return false;
-        if (b.texture && !TextureBackend::sdlTexture(b.texture, be.renderer)) return false;
+        if (b.texture && !b.texture->handle() && !TextureBackend::sdlTexture(b.texture, be.renderer)) return false;
         const Vertex* q = &list.vertices()[b.firstVertex];
         float x0 = std::min(q[0].pos.x, q[1].pos.x), x1 = std::max(q[0].pos.x, q[1].pos.x);
         float y0 = std::min(q[0].pos.y, q[3].pos.y), y1 = std::max(q[0].pos.y, q[3].pos.y);
@@ -321,6 +330,13 @@ bool firstDrawCoversTarget(const Backend& be, const DrawList& list) {
 // headless picture keeps what was drawn, and a window keeps showing the last
 // frame presented until it is told to redraw (redrawNextFrame).
 bool renderFrame(Backend& be, bool onScreen) {
+    // The first frame of a new scene: pictures the scene that went used, and no
+    // scene uses now, are let go.
+    const Scene* running = Director::instance().getRunningScene();
+    if (onScreen && running != be.lastScene) {
+        if (be.lastScene) TextureCache::instance().removeUnusedTextures();
+        be.lastScene = running;
+    }
     be.list.clear();
     Director::instance().visitFrame(be.list);
     if (onScreen && be.shown.matches(be.list)) return false;
@@ -332,6 +348,7 @@ bool renderFrame(Backend& be, bool onScreen) {
     if (onScreen) {
         be.shown.take(be.list);
         if (be.surface) be.scaled.endFrame();
+        TextureBackend::endFrame();
     }
     return true;
 }
