@@ -39,8 +39,10 @@ public:
         for (std::size_t i = 0; i < batches_.size(); ++i)
             if (!(key(list.batches()[i]) == batches_[i])) return false;
         static_assert(sizeof(Vertex) == 5 * sizeof(float), "vertices compare as bytes");
+        if (vertices_.empty()) return indices_.empty();  // (no memcmp on the null data of empty lists)
         return std::memcmp(list.vertices().data(), vertices_.data(), vertices_.size() * sizeof(Vertex)) == 0 &&
-               std::memcmp(list.indices().data(), indices_.data(), indices_.size() * sizeof(uint32_t)) == 0;
+               (indices_.empty() ||
+                std::memcmp(list.indices().data(), indices_.data(), indices_.size() * sizeof(uint32_t)) == 0);
     }
     void take(const DrawList& list) {
         vertices_.assign(list.vertices().begin(), list.vertices().end());
