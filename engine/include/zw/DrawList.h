@@ -26,9 +26,11 @@ struct DrawBatch {
     // The vertices the batch's (absolute) indices point into, contiguous.
     uint32_t firstVertex = 0;
     uint32_t vertexCount = 0;
-    // True when the batch is one axis-aligned, unrotated quad of one colour, textured
-    // or solid (the renderer may copy or fill it instead of rasterising triangles).
-    // Its four vertices are bottom-left, bottom-right, top-right, top-left.
+    // True when the batch is axis-aligned, unrotated quads of one colour each,
+    // textured or solid (the renderer may copy or fill them instead of
+    // rasterising triangles): four vertices a quad, bottom-left, bottom-right,
+    // top-right, top-left, and six indices (0 1 2, 0 2 3). Such quads of one
+    // texture in a row (the letters of a label) make one batch.
     bool axisAlignedQuad = false;
 };
 

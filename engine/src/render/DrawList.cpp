@@ -136,7 +136,7 @@ void DrawList::appendRaw(Texture* tex, const Vertex* verts, std::size_t vertexCo
         uint32_t k = indices[i] < vertexCount ? indices[i] : 0;  // a bad index draws nothing harmful
         indices_.push_back(base + k);
     }
-    bool merge = !axisAlignedQuad && !batches_.empty() && !batches_.back().axisAlignedQuad &&
+    bool merge = !batches_.empty() && batches_.back().axisAlignedQuad == axisAlignedQuad &&
                  batches_.back().texture == tex;
     if (merge) {
         batches_.back().indexCount += static_cast<uint32_t>(indexCount);

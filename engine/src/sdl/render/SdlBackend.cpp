@@ -247,8 +247,8 @@ void drawGeometry(Backend& be, const DrawList& list, const DrawBatch& b, SDL_Tex
 
 // Returns false when the quad is better left to the triangle path (a source
 // rectangle that does not fall on whole texels).
-bool drawAlignedQuad(Backend& be, const DrawList& list, const DrawBatch& b, float height) {
-    const Vertex* q = &list.vertices()[b.firstVertex];  // bottom-left, bottom-right, top-right, top-left
+bool drawAlignedQuad(Backend& be, const DrawList& list, const DrawBatch& b, uint32_t firstVertex, float height) {
+    const Vertex* q = &list.vertices()[firstVertex];  // bottom-left, bottom-right, top-right, top-left
     float x0 = std::min(q[0].pos.x, q[1].pos.x), x1 = std::max(q[0].pos.x, q[1].pos.x);
     float y0 = std::min(q[0].pos.y, q[3].pos.y), y1 = std::max(q[0].pos.y, q[3].pos.y);
     SDL_FRect dst{x0, height - y1, x1 - x0, y1 - y0};
@@ -298,11 +298,31 @@ bool drawAlignedQuad(Backend& be, const DrawList& list, const DrawBatch& b, floa
     return true;
 }
 
+// Each quad of an upright batch is copied or filled, or else drawn as its two
+// triangles.
+void drawAlignedQuads(Backend& be, const DrawList& list, const DrawBatch& b, float height) {
+    for (uint32_t v = b.firstVertex; v + 4 <= b.firstVertex + b.vertexCount; v += 4) {
+        const Vertex* q = &list.vertices()[v];
+        if (q[0].color.a == 0 || drawAlignedQuad(be, list, b, v, height)) continue;
+        SDL_Texture* t = b.texture ? TextureBackend::sdlTexture(b.texture, be.renderer) : nullptr;
+        if (b.texture && !t) continue;
+        DrawBatch one = b;
+        one.firstVertex = v;
+        one.vertexCount = 4;
+        one.firstIndex = b.firstIndex + (v - b.firstVertex) / 4 * 6;
+        one.indexCount = 6;
+        drawGeometry(be, list, one, t, height);
+    }
+}
+
 void submit(Backend& be, const DrawList& list) {
     float height = Director::instance().getWinSize().height;
     for (const DrawBatch& b : list.batches()) {
         if (b.indexCount == 0 || invisible(list, b)) continue;
-        if (b.axisAlignedQuad && b.vertexCount == 4 && drawAlignedQuad(be, list, b, height)) continue;
+        if (b.axisAlignedQuad) {
+            drawAlignedQuads(be, list, b, height);
+            continue;
+        }
         SDL_Texture* t = b.texture ? TextureBackend::sdlTexture(b.texture, be.renderer) : nullptr;
         if (b.texture && !t) continue;
         drawGeometry(be, list, b, t, height);

@@ -19,6 +19,13 @@ struct TextureBackend {
                                 bool fromFile = false);
     // A solid magenta stand-in of the given size.
     static Texture* placeholder(const std::string& name, int width = 64, int height = 64);
+    // A transparent picture made in memory, to be drawn into with writePixels
+    // (the glyph atlas). Carries the creator's reference; nullptr when too large.
+    static Texture* blank(int width, int height, const std::string& name);
+    // Copies the ARGB8888 pixels of `from` into `tex` at (x, y), in the texture's
+    // own pixels and in the renderer's copy if there is one. The rectangle must lie
+    // inside the texture, and the texture must keep its pixels (made in memory).
+    static void writePixels(Texture* tex, int x, int y, const SDL_Surface* from);
 
     // The SDL texture for `renderer`, created on first use and remade when the
     // renderer changes; nullptr without a renderer or when creation fails.

@@ -165,6 +165,29 @@ Texture* TextureBackend::placeholder(const std::string& name, int width, int hei
     return fromSurface(s, name, true);
 }
 
+Texture* TextureBackend::blank(int width, int height, const std::string& name) {
+    if (tooLarge(width, height)) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    SDL_FillRect(s, nullptr, 0);
+    return fromSurface(s, name, false);
+}
+
+void TextureBackend::writePixels(Texture* tex, int x, int y, const SDL_Surface* from) {
+    SDL_Surface* to = surface(tex);
+    if (!to || !from || x < 0 || y < 0 || x + from->w > to->w || y + from->h > to->h) return;
+    for (int row = 0; row < from->h; ++row)
+        SDL_memcpy(static_cast<uint8_t*>(to->pixels) + static_cast<std::ptrdiff_t>(y + row) * to->pitch + x * 4,
+                   static_cast<const uint8_t*>(from->pixels) + static_cast<std::ptrdiff_t>(row) * from->pitch,
+                   static_cast<std::size_t>(from->w) * 4);
+    if (tex->handle_) {
+        const SDL_Rect at{x, y, from->w, from->h};
+        SDL_UpdateTexture(static_cast<SDL_Texture*>(tex->handle_), &at,
+                          static_cast<const uint8_t*>(to->pixels) + static_cast<std::ptrdiff_t>(y) * to->pitch + x * 4,
+                          to->pitch);
+    }
+}
+
 SDL_Texture* TextureBackend::sdlTexture(Texture* tex, SDL_Renderer* renderer) {
     if (!tex || !renderer) return nullptr;
     if (tex->handle_ && tex->owner_ == renderer) {
