@@ -267,6 +267,29 @@ TEST_F(Frames, ScaledPicturesDrawTheSameEveryFrame) {
     }
 }
 
+// The clip region made from a still stencil is kept from frame to frame, and made
+// again as soon as the stencil moves.
+TEST_F(Frames, ClipFollowsAMovingStencil) {
+    Scene* scene = runScene();
+    Sprite* stencil = Sprite::createPlain({10, 10});
+    stencil->setAnchorPoint({0, 0});
+    stencil->setPosition(5, 5);
+    auto* clip = ClippingNode::create(stencil);
+    clip->addChild(layer({255, 255, 255, 255}, 0, 64));
+    scene->addChild(clip);
+    for (int frame = 0; frame < 2; ++frame) {
+        Director::instance().stepFrame(1.f / 60.f);
+        draw();
+        EXPECT_EQ(pixel(8, 8), 0xFFFFFFu);
+        EXPECT_EQ(pixel(30, 30), 0x000000u);
+    }
+    stencil->setPosition(25, 25);
+    Director::instance().stepFrame(1.f / 60.f);
+    draw();
+    EXPECT_EQ(pixel(8, 8), 0x000000u);
+    EXPECT_EQ(pixel(30, 30), 0xFFFFFFu);
+}
+
 TEST_F(Frames, PausedDirectorKeepsTheLastFrame) {
     Scene* scene = runScene();
     ColorLayer* bg = layer({255, 0, 0, 255}, 0, 64);
