@@ -16,9 +16,9 @@ class Texture;
 namespace zw::text {
 
 // A glyph's picture: white on transparent, cropped to its ink, a rectangle of one
-// of its face's atlas pictures (so the letters of a label share a texture).
+// of its font file's atlas pictures (so the letters of a label share a texture).
 struct Glyph {
-    Texture* texture = nullptr;  // owned by the face, which lives for the process
+    Texture* texture = nullptr;  // owned by the atlas, which lives for the process
     Rect rect;                   // pixels in `texture`, from its top-left corner
     Rect ink;                    // pixels relative to the pen on the baseline, y up
 };

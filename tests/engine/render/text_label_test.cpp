@@ -145,8 +145,8 @@ TEST_F(LabelTest, SetStringAlwaysRebuildsTheLetters) {
     EXPECT_EQ(label->getString(), "xy");
 }
 
-// The letters share their face's atlas picture, so a label draws as one batch,
-// and a glyph asked for again is the same rectangle of it.
+// The letters share their font file's atlas picture, so a label draws as one
+// batch, and a glyph asked for again is the same rectangle of it.
 TEST_F(LabelTest, LettersShareOnePictureAndDrawAsOneBatch) {
     Label* label = Label::create("Zwoop! ズープ", kBody, 30);
     Label* again = Label::create("oZ", kBody, 30);
@@ -155,8 +155,10 @@ TEST_F(LabelTest, LettersShareOnePictureAndDrawAsOneBatch) {
         for (zw::Node* letter : l->getChildren()) EXPECT_EQ(static_cast<Sprite*>(letter)->getTexture(), atlas);
     EXPECT_EQ(again->getLetter(1)->getTextureRect().origin, label->getLetter(0)->getTextureRect().origin);
     EXPECT_EQ(again->getLetter(0)->getTextureRect().origin, label->getLetter(2)->getTextureRect().origin);
-    // Another size is another face with pictures of its own.
-    EXPECT_NE(Label::create("Z", kBody, 31)->getLetter(0)->getTexture(), atlas);
+    // Another size of the file: its glyphs are other rectangles of the same picture.
+    Sprite* bigger = Label::create("Z", kBody, 31)->getLetter(0);
+    EXPECT_EQ(bigger->getTexture(), atlas);
+    EXPECT_NE(bigger->getTextureRect().origin, label->getLetter(0)->getTextureRect().origin);
 
     zw::Scene* scene = zw::Scene::create();
     label->setPosition(320, 568);

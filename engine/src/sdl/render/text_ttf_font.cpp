@@ -2,7 +2,8 @@
 // to the size a face asks for when it needs the rasteriser; metrics, kerning and
 // glyphs are cached per face, so sizes seldom switch. Each glyph is rendered once
 // in white with TTF_RenderGlyph32_Blended, cropped to its ink and packed into the
-// face's atlas pictures; labels tint the letter sprites to their text colour.
+// glyph atlas of its file (all sizes share it); labels tint the letter sprites to
+// their text colour.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -29,10 +30,59 @@ bool ensureTtf() {
     return true;
 }
 
+// The glyphs of a font file at every size, packed in rows into pictures of kSide
+// (one picture of its own for a glyph too large for them), each with a
+// transparent pixel around it so filtering never reaches a neighbour. Pictures
+// live for the process, like the files.
+class GlyphAtlas {
+public:
+    explicit GlyphAtlas(std::string name) : name_(std::move(name)) {}
+
+    static constexpr int kSide = 512;
+    static constexpr int kPad = 1;
+
+    // A place for a w x h picture: the texture and the top-left corner.
+    Texture* place(int w, int h, int& x, int& y) {
+        const int cellW = w + 2 * kPad, cellH = h + 2 * kPad;
+        if (cellW > kSide || cellH > kSide) {
+            x = y = kPad;
+            return keep(TextureBackend::blank(cellW, cellH, name_ + " glyph"));
+        }
+        if (packing_ && penX_ + cellW > kSide) {
+            penX_ = 0;
+            penY_ += rowHeight_;
+            rowHeight_ = 0;
+        }
+        if (!packing_ || penY_ + cellH > kSide) {
+            packing_ = keep(TextureBackend::blank(kSide, kSide, name_ + " glyphs"));
+            if (!packing_) return nullptr;
+            penX_ = penY_ = rowHeight_ = 0;
+        }
+        x = penX_ + kPad, y = penY_ + kPad;
+        penX_ += cellW;
+        rowHeight_ = std::max(rowHeight_, cellH);
+        return packing_;
+    }
+
+private:
+    Texture* keep(Texture* t) {
+        if (t) {
+            pages_.emplace_back(t);
+            t->release();  // the atlas's reference is the one kept
+        }
+        return t;
+    }
+
+    std::string name_;
+    std::vector<RefPtr<Texture>> pages_;
+    Texture* packing_ = nullptr;  // the page glyphs go into (one of pages_)
+    int penX_ = 0, penY_ = 0, rowHeight_ = 0;
+};
+
 // One opened face of a font file, shared by every size of it.
 class FontFile {
 public:
-    FontFile(TTF_Font* font, int size, std::string name) : font_(font), size_(size), name_(std::move(name)) {}
+    FontFile(TTF_Font* font, int size, std::string name) : font_(font), size_(size), name_(name), atlas_(name) {}
     // Files live for the whole process (shared by every label); never closed.
 
     // The font, set to `pixels` (a switch re-reads the size's metrics).
@@ -47,23 +97,20 @@ public:
         return font_;
     }
     TTF_Font* font() const { return font_; }
+    GlyphAtlas& atlas() { return atlas_; }
 
 private:
     TTF_Font* font_;
     int size_;
     std::string name_;
     bool sizeFailed_ = false;
+    GlyphAtlas atlas_;
 };
 
 struct Metrics {
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
 };
 
-// Glyphs are packed in rows into pictures of this side (one picture of its own
-// for a glyph too large for them), each with a transparent pixel around it so
-// filtering never reaches a neighbour.
-constexpr int kAtlasSide = 512;
-constexpr int kPad = 1;
 
 class TtfFace final : public FontFace {
 public:
@@ -102,9 +149,6 @@ private:
         return metrics_.emplace(cp, m).first->second;
     }
 
-    // A place for a w x h picture: the texture and the top-left corner.
-    Texture* place(int w, int h, int& x, int& y) const;
-
     std::shared_ptr<FontFile> file_;
     int pixels_;
     std::string name_;
@@ -112,9 +156,6 @@ private:
     mutable std::unordered_map<char32_t, Metrics> metrics_;
     mutable std::unordered_map<uint64_t, float> kerning_;
     mutable std::unordered_map<char32_t, Glyph> glyphs_;  // texture nullptr: no ink
-    mutable std::vector<RefPtr<Texture>> pages_;
-    mutable Texture* packing_ = nullptr;               // the page glyphs go into (one of pages_)
-    mutable int penX_ = 0, penY_ = 0, rowHeight_ = 0;  // where in it
 };
 
 // The ink box of an ARGB8888 surface (alpha above 0); false when it is empty.
@@ -129,35 +170,6 @@ bool inkBounds(const SDL_Surface* s, int& x0, int& y0, int& x1, int& y1) {
         }
     }
     return x1 >= 0;
-}
-
-Texture* TtfFace::place(int w, int h, int& x, int& y) const {
-    const int cellW = w + 2 * kPad, cellH = h + 2 * kPad;
-    auto keep = [this](Texture* t) {
-        if (t) {
-            pages_.emplace_back(t);
-            t->release();  // the face's reference is the one kept
-        }
-        return t;
-    };
-    if (cellW > kAtlasSide || cellH > kAtlasSide) {
-        x = y = kPad;
-        return keep(TextureBackend::blank(cellW, cellH, name_ + " glyph"));
-    }
-    if (packing_ && penX_ + cellW > kAtlasSide) {
-        penX_ = 0;
-        penY_ += rowHeight_;
-        rowHeight_ = 0;
-    }
-    if (!packing_ || penY_ + cellH > kAtlasSide) {
-        packing_ = keep(TextureBackend::blank(kAtlasSide, kAtlasSide, name_ + " glyphs"));
-        if (!packing_) return nullptr;
-        penX_ = penY_ = rowHeight_ = 0;
-    }
-    x = penX_ + kPad, y = penY_ + kPad;
-    penX_ += cellW;
-    rowHeight_ = std::max(rowHeight_, cellH);
-    return packing_;
 }
 
 const Glyph* TtfFace::glyph(char32_t cp) const {
@@ -180,7 +192,7 @@ const Glyph* TtfFace::glyph(char32_t cp) const {
         int baseline = ascent_ + std::max(0, m.maxy - ascent_);
         int w = x1 - x0 + 1, h = y1 - y0 + 1;
         int x = 0, y = 0;
-        Texture* page = place(w, h, x, y);
+        Texture* page = file_->atlas().place(w, h, x, y);
         SDL_Surface* ink = SDL_CreateRGBSurfaceWithFormatFrom(
             static_cast<uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y0) * s->pitch + x0 * 4, w, h, 32, s->pitch,
             SDL_PIXELFORMAT_ARGB8888);
