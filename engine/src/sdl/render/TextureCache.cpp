@@ -54,11 +54,40 @@ std::size_t bytesOf(const Texture* t) {
     return static_cast<std::size_t>(t->getPixelsWide()) * static_cast<std::size_t>(t->getPixelsHigh()) * 4;
 }
 
+// The two layouts pictures usually decode to (PNG without and with alpha),
+// converted by hand: the same values SDL's conversion gives, several times faster.
+// `opaque` is cleared when a pixel is translucent.
+SDL_Surface* commonToArgb(const SDL_Surface* s, bool& opaque) {
+    const Uint32 f = s->format->format;
+    const bool rgb = f == SDL_PIXELFORMAT_RGB24, rgba = f == SDL_PIXELFORMAT_RGBA32;
+    if ((!rgb && !rgba) || SDL_MUSTLOCK(s) || SDL_HasColorKey(const_cast<SDL_Surface*>(s))) return nullptr;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    uint32_t alphas = 0xFF;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* from = static_cast<const uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+        auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + static_cast<std::ptrdiff_t>(y) * out->pitch);
+        if (rgb) {
+            for (int x = 0; x < s->w; ++x, from += 3)
+                to[x] = 0xFF000000u | (uint32_t(from[0]) << 16) | (uint32_t(from[1]) << 8) | from[2];
+        } else {
+            for (int x = 0; x < s->w; ++x, from += 4) {
+                alphas &= from[3];
+                to[x] = (uint32_t(from[3]) << 24) | (uint32_t(from[0]) << 16) | (uint32_t(from[1]) << 8) | from[2];
+            }
+        }
+    }
+    opaque = alphas == 0xFF;
+    return out;
+}
+
 // A decoded picture in the one format textures keep (ARGB8888); nullptr when it
 // cannot be converted. Takes ownership of `s`.
 SDL_Surface* toArgb(SDL_Surface* s) {
     if (!s || s->format->format == SDL_PIXELFORMAT_ARGB8888) return s;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    bool opaque = false;
+    SDL_Surface* argb = commonToArgb(s, opaque);
+    if (!argb) argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(s);
     return argb;
 }
@@ -153,9 +182,16 @@ Texture* TextureBackend::fromSurface(SDL_Surface* surface, const std::string& pa
     // A picture without an alpha channel (and without a colour key) is opaque
     // by its format; one with alpha is looked at.
     const bool noAlpha = surface->format->Amask == 0 && !SDL_HasColorKey(surface);
-    SDL_Surface* argb = toArgb(surface);
-    if (!argb) return nullptr;
-    return new TextureImpl(argb, path, isPlaceholder, noAlpha || everyPixelOpaque(argb), fromFile);
+    bool opaque = false;
+    SDL_Surface* argb = commonToArgb(surface, opaque);
+    if (argb) {
+        SDL_FreeSurface(surface);
+    } else {
+        argb = toArgb(surface);
+        if (!argb) return nullptr;
+        opaque = noAlpha || everyPixelOpaque(argb);
+    }
+    return new TextureImpl(argb, path, isPlaceholder, opaque, fromFile);
 }
 
 Texture* TextureBackend::placeholder(const std::string& name, int width, int height) {
