@@ -11,7 +11,12 @@ constexpr unsigned kMinDesignSide = 64;
 constexpr unsigned kMaxDesignSide = 4096;
 
 // What the player typed, as a message may quote it.
-std::string quoted(const std::string& token) { return "'" + zw::printable(token, 80) + "'"; }
+std::string quoted(const std::string& token) {
+    std::string out(1, '\'');
+    out += zw::printable(token, 80);
+    out += '\'';
+    return out;
+}
 
 template <class T>
 bool parseUnsigned(const std::string& s, T& out) {
