@@ -223,7 +223,8 @@ TEST_F(RoomTest, EachAnswerOfTheDayEventAlerts) {
         enter(9, c.event);
         finishRun();
         answer(c.button);
-        EXPECT_EQ(game()->getTodayEvent(), DayEventDone) << c.what;
+        // The gym spends its day as it is built, so look at day 9 itself.
+        EXPECT_EQ(game()->getDayEvents().at("9").asInt(), DayEventDone) << c.what;
         EXPECT_FLOAT_EQ(game()->getHp(), 50.f) << c.what;
         EXPECT_EQ(game()->getPower(), 100) << c.what;
         EXPECT_EQ(sdkCalled(rewardVideoSdk(), Kind::Play), c.videoPlayed) << c.what;
