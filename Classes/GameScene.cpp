@@ -567,12 +567,13 @@ void GameScene::tabTapped(int tab) {
             }
             return;
         case 1:
+            // The same words in both languages.
             showQuestion(AlertRandom, L("Random", "ランダム"), L("Do you depend on her mood?", "気分に任せて行動する？"),
-                         "Yes", "No");
+                         L("Yes", "Yes"), L("No", "No"));
             return;
         case 2:
-            showQuestion(AlertHeal, L("Heal", "体力を回復"), L("Do you sleep anymore today?", "今日はもう寝る？"), "Yes",
-                         "No");
+            showQuestion(AlertHeal, L("Heal", "体力を回復"), L("Do you sleep anymore today?", "今日はもう寝る？"),
+                         L("Yes", "Yes"), L("No", "No"));
             return;
         case 3: leaveRoomFor(StatusScene::createScene(), 0.3f, false); return;
         case 4: leaveRoomFor(SettingScene::createScene(), 0.3f, false); return;
