@@ -48,15 +48,17 @@ bool AppDelegate::applicationDidFinishLaunching() {
     return true;
 }
 
+// The background stops the frame loop itself; the director's pause belongs to
+// the reward video, so neither trip can undo the other.
 void AppDelegate::applicationDidEnterBackground() {
     zw::Director& director = zw::Director::instance();
-    director.pause();
+    director.stopAnimation();
     director.getEventDispatcher().dispatchCustomEvent(kDidEnterBackground);
 }
 
 void AppDelegate::applicationWillEnterForeground() {
     zw::Director& director = zw::Director::instance();
-    director.resume();
+    director.startAnimation();
     director.getEventDispatcher().dispatchCustomEvent(kWillEnterForeground);
 }
 

@@ -1,5 +1,7 @@
 #include "Common.h"
 
+#include "zw/SceneText.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -27,6 +29,7 @@ bool soundIsOff() { return zw::Settings::instance().getBoolForKey("StopSound"); 
 }  // namespace
 
 std::string Common::localize(const std::string& english, const std::string& japanese) {
+    zw::noteTranslation(english, japanese);  // so scripts may name a text in either language
     return judgeLanguageIsJapanese() ? japanese : english;
 }
 

@@ -75,6 +75,15 @@ bool CustomAlert::init(const std::string& titleText, const std::string& messageT
     blocker->setSwallowTouches(true);
     blocker->onTouchBegan = [](const zw::Touch&) { return true; };
     zw::Director::instance().getEventDispatcher().addTouchListener(blocker, this);
+    // In the window Enter presses the first button and Escape the last; every
+    // other key stops here too, as touches do.
+    zw::KeyListener* keys = zw::KeyListener::create();
+    keys->onKeyPressed = [this](zw::Key key) {
+        if (key == zw::Key::Enter) clickedButton(0);
+        if (key == zw::Key::Escape) clickedButton(static_cast<int>(buttonTitles.size()) - 1);
+        return true;
+    };
+    zw::Director::instance().getEventDispatcher().addKeyListener(keys, this);
     return true;
 }
 

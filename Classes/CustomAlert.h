@@ -2,7 +2,8 @@
 // screen, a framed box with a title, a message and a row (up to two) or column
 // (three or more) of buttons. Every touch outside the buttons is swallowed. The
 // pressed button is reported to the delegate at the press and again once the
-// alert has gone.
+// alert has gone. In the window Enter is the first button and Escape the last;
+// no key reaches what lies under the alert.
 //     CustomAlert::create(title, message, 3, this, yes, no, nullptr)->show();
 #pragma once
 

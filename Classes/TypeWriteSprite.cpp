@@ -43,8 +43,14 @@ bool TypeWriteSprite::init(float width, const std::vector<std::string>& list) {
     // Taps anywhere on the screen count, but only while the box waits for one.
     zw::TouchListener* listener = zw::TouchListener::create();
     listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](const zw::Touch&) { return onTouchBegan(); };
+    listener->onTouchBegan = [this](const zw::Touch&) { return advance(); };
     zw::Director::instance().getEventDispatcher().addTouchListener(listener, this);
+    // In the window Space and Enter do what a tap does.
+    zw::KeyListener* keys = zw::KeyListener::create();
+    keys->onKeyPressed = [this](zw::Key key) {
+        return (key == zw::Key::Space || key == zw::Key::Enter) && advance();
+    };
+    zw::Director::instance().getEventDispatcher().addKeyListener(keys, this);
     return true;
 }
 
@@ -108,7 +114,7 @@ void TypeWriteSprite::startTypewrite() {
     }
 }
 
-bool TypeWriteSprite::onTouchBegan() {
+bool TypeWriteSprite::advance() {
     if (!enable) return false;  // still typing, or done: the touch goes on below
     zw::RefPtr<TypeWriteSprite> keep(this);  // the owner may remove the box when told
     setEnable(false);

@@ -1,6 +1,7 @@
 // The message window at the bottom of the screen: types a list of texts one after
 // another, letter by letter, waits for a tap after each, and reports each start
-// and the end of the list to its delegate. It is named "Type".
+// and the end of the list to its delegate. It is named "Type". A tap anywhere,
+// or Space or Enter in the window, goes on once the whole text shows.
 #pragma once
 
 #include <string>
@@ -44,7 +45,8 @@ protected:
     TypeWriteSprite() = default;
 
 private:
-    bool onTouchBegan();
+    // The tap or key that goes on: false while typing (it passes on to what is below).
+    bool advance();
     void createNextLabel();
 
     TypeWriteDelegate* delegate = nullptr;

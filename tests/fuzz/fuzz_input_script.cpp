@@ -27,6 +27,13 @@ std::string checkCommand(const zw::ScriptCommand& c) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return "a touch at a point that is not finite";
         return {};
     }
+    case K::TapText:
+    case K::Expect:
+    case K::ExpectNot:
+        return c.text.empty() ? "a text command without its text" : "";
+    case K::WaitUntil:
+        if (c.text.empty()) return "a text command without its text";
+        return c.seconds > 0.0 && c.seconds <= zw::kMaxScriptWait ? "" : "a wait-until out of range";
     case K::Key: return zw::keyFromName(zw::keyName(c.key)) == c.key ? "" : "a key without a name";
     case K::Shot: return c.file.empty() ? "a shot without a file" : "";
     case K::Dump:

@@ -107,9 +107,9 @@ TEST_F(Launch, BackgroundAndBackKeepTheSceneAndSendEachEventOnce) {
     }
 
     app.applicationDidEnterBackground();
-    EXPECT_TRUE(director.isPaused());
+    EXPECT_FALSE(director.isAnimating());
     app.applicationWillEnterForeground();
-    EXPECT_FALSE(director.isPaused());
+    EXPECT_TRUE(director.isAnimating());
     director.stepFrame(zw::Director::kFrameInterval);
 
     EXPECT_EQ(events, (std::vector<std::string>{"DidEnterBackGround", "WillEnterForeGround"}));

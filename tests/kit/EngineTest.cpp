@@ -203,6 +203,7 @@ std::string EngineTest::runScript(std::string_view text) {
     zw::ScriptRunner runner(std::move(script.commands), zw::Director::instance().getWinSize(), hooks);
     while (runner.beginFrame()) stepFrame();
     EXPECT_EQ(runner.failedShots(), 0) << "a screenshot of the script was not written";
+    EXPECT_FALSE(runner.hasFailed()) << "the script failed: see its log line";
     return dumps;
 }
 

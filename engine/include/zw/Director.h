@@ -66,6 +66,14 @@ public:
     void resume();
     bool isPaused() const { return paused_; }
 
+    // The frame loop's own switch, apart from pause(): while stopped a frame does
+    // nothing at all (no host work, timers, actions or scene changes, the host
+    // overlay's included) and is not counted. The trip to the background uses it,
+    // so it never mixes with a pause asked for by the game.
+    void stopAnimation() { animationStopped_ = true; }
+    void startAnimation() { animationStopped_ = false; }
+    bool isAnimating() const { return !animationStopped_; }
+
     // Work "from the host": runs once at the start of the next frame, on the
     // frame thread, even while paused. Safe to call from any thread.
     void runOnNextFrame(std::function<void()> fn);
@@ -112,6 +120,7 @@ private:
     Size designSize_{640.f, 1136.f};
     float contentScale_ = 1.f;
     bool paused_ = false;
+    bool animationStopped_ = false;
     bool quitRequested_ = false;
     unsigned long long frames_ = 0;
     double totalTime_ = 0.0;

@@ -5,11 +5,17 @@
 //   tap      delivers touch began, holds for one frame, and delivers touch ended
 //            at the start of the next one;
 //   key      delivers one key press and holds for one frame;
+//   tap "T"  like tap, at the centre of the front-most node showing T;
+//   expect / expect-not take no time; wait-until holds frames until T is shown.
+//   A text that is not there (or is, for expect-not) or a wait-until that runs
+//   out fails the run: one log line with the script's line and the texts on
+//   screen, the script ends, and the exit code is 1.
 //   touch down|move|up, shot and dump take no time (put a wait between the moves
 //            of a drag); quit and the end of the script finish the run.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +31,9 @@ public:
     struct Hooks {
         std::function<void(const Vec2&)> touchBegan, touchMoved, touchEnded;
         std::function<void(Key)> keyPressed;
+        // Where a shown text is (design units), or nothing; and every text on screen.
+        std::function<std::optional<Vec2>(const std::string& text)> findText;
+        std::function<std::string()> screenTexts;
         std::function<bool(const std::string& path)> shot;
         std::function<void()> dump;
     };
@@ -38,10 +47,13 @@ public:
     bool isFinished() const { return finished_; }
     // Shots that could not be written; the program then ends with exit code 1.
     int failedShots() const { return failedShots_; }
-    int exitCode() const { return failedShots_ > 0 ? 1 : 0; }
+    bool hasFailed() const { return failed_; }
+    int exitCode() const { return failedShots_ > 0 || failed_ ? 1 : 0; }
 
 private:
     bool runNext();
+    // Ends the run as failed, with the line and what is on screen.
+    void fail(const ScriptCommand& cmd, const std::string& what);
 
     std::vector<ScriptCommand> commands_;
     Size design_;
@@ -51,7 +63,9 @@ private:
     bool tapPending_ = false;
     Vec2 tapPoint_;
     bool finished_ = false;
+    bool failed_ = false;
     int failedShots_ = 0;
+    long long waitedFrames_ = 0;  // of the wait-until in progress
 };
 
 }  // namespace zw

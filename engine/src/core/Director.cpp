@@ -249,6 +249,10 @@ void Director::Impl::runHostWork() {
 
 void Director::stepFrame(float dt) {
     if (!(dt >= 0.f)) dt = 0.f;  // negative or NaN from a broken clock
+    if (animationStopped_) {
+        ReleasePool::instance().drain();
+        return;
+    }
     impl_->runHostWork();
     if (!paused_) {
         Scheduler::instance().update(dt);
@@ -320,6 +324,7 @@ void Director::reset() {
     // Releasing pooled objects can pool more (destructors building things).
     for (int round = 0; round < 16 && ReleasePool::instance().size() > 0; ++round) ReleasePool::instance().drain();
     paused_ = false;
+    animationStopped_ = false;
     quitRequested_ = false;
     frames_ = 0;
     totalTime_ = 0.0;

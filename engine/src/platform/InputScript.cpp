@@ -3,6 +3,7 @@
 #include "zw/InputScript.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <fstream>
 #include <filesystem>
@@ -11,16 +12,42 @@
 namespace zw {
 namespace {
 
-std::vector<std::string_view> splitWords(std::string_view line) {
-    std::vector<std::string_view> words;
+// One word of a line: bare, or a "quoted text" with \" and \\ inside.
+struct Word {
+    std::string text;
+    bool quoted = false;
+};
+
+// Splits a line into words and drops its comment (a # outside quotes). Returns
+// an error message for an unclosed quote, "" otherwise.
+std::string splitWords(std::string_view line, std::vector<Word>& words) {
     std::size_t i = 0;
     while (i < line.size()) {
         while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-        std::size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
-        if (i > start) words.push_back(line.substr(start, i - start));
+        if (i >= line.size() || line[i] == '#') break;
+        Word w;
+        if (line[i] == '"') {
+            w.quoted = true;
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                char c = line[i++];
+                if (c == '"') {
+                    closed = true;
+                    break;
+                }
+                if (c == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) c = line[i++];
+                w.text += c;
+            }
+            if (!closed) return "a quoted text is not closed";
+        } else {
+            std::size_t start = i;
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '#') ++i;
+            w.text = std::string(line.substr(start, i - start));
+        }
+        words.push_back(std::move(w));
     }
-    return words;
+    return {};
 }
 
 // A finite decimal number, the whole word and nothing else.
@@ -45,35 +72,90 @@ std::optional<ScriptCoord> parseCoord(std::string_view word) {
     return c;
 }
 
-std::string quoted(std::string_view w) {
+// A word as an error message shows it: in quotes, at most 80 bytes (cut on a
+// letter's boundary), control bytes as \xNN.
+std::string quote(std::string_view w) {
+    constexpr std::size_t kMost = 80;
     std::string q(1, '\'');
-    q.append(w);
+    std::size_t end = w.size();
+    if (end > kMost) {
+        end = kMost;
+        while (end > 0 && (static_cast<unsigned char>(w[end]) & 0xC0) == 0x80) --end;
+    }
+    for (std::size_t i = 0; i < end; ++i) {
+        const auto c = static_cast<unsigned char>(w[i]);
+        if (c < 0x20 || c == 0x7f) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            q += buf;
+        } else {
+            q += static_cast<char>(c);
+        }
+    }
     q += '\'';
+    if (end < w.size()) q += "...";
     return q;
 }
 
 // Fills cmd from the words after the command name; returns an error message or "".
-std::string parsePoint(const std::vector<std::string_view>& args, const std::string& usage, ScriptCommand& cmd) {
+std::string parsePoint(const std::vector<std::string>& args, const std::string& usage, ScriptCommand& cmd) {
     if (args.size() != 2) return usage + " expects two coordinates, X Y";
     auto x = parseCoord(args[0]);
-    if (!x) return usage + ": bad X " + quoted(args[0]);
+    if (!x) return usage + ": bad X " + quote(args[0]);
     auto y = parseCoord(args[1]);
-    if (!y) return usage + ": bad Y " + quoted(args[1]);
+    if (!y) return usage + ": bad Y " + quote(args[1]);
     cmd.x = *x;
     cmd.y = *y;
     return {};
 }
 
-std::string parseLine(const std::vector<std::string_view>& words, ScriptCommand& cmd) {
-    std::string_view name = words[0];
-    std::vector<std::string_view> args(words.begin() + 1, words.end());
+// The one quoted text of a text command; an error message or "".
+std::string parseText(const std::vector<Word>& words, std::size_t most, const std::string& usage,
+                      ScriptCommand& cmd) {
+    if (words.size() < 2 || words.size() > most + 1 || !words[1].quoted) return usage;
+    if (words[1].text.empty()) return "the quoted text is empty";
+    for (unsigned char c : words[1].text)
+        if (c < 0x20 || c == 0x7f) return "the quoted text holds a control character";
+    cmd.text = words[1].text;
+    return {};
+}
+
+std::string parseLine(const std::vector<Word>& words, ScriptCommand& cmd) {
+    std::string_view name = words[0].text;
+    if (words[0].quoted) return "a line starts with a command, not a quoted text";
     using K = ScriptCommand::Kind;
+    if (name == "tap" && words.size() >= 2 && words[1].quoted) {
+        cmd.kind = K::TapText;
+        return parseText(words, 1, "tap \"text\" expects one quoted text", cmd);
+    }
+    if (name == "expect" || name == "expect-not") {
+        cmd.kind = name == "expect" ? K::Expect : K::ExpectNot;
+        return parseText(words, 1, std::string(name) + " expects one quoted text", cmd);
+    }
+    if (name == "wait-until") {
+        cmd.kind = K::WaitUntil;
+        const std::string usage = "wait-until expects a quoted text and at most a number of seconds";
+        if (std::string err = parseText(words, 2, usage, cmd); !err.empty()) return err;
+        cmd.seconds = kDefaultWaitUntil;
+        if (words.size() == 3) {
+            auto secs = words[2].quoted ? std::nullopt : parseNumber(words[2].text);
+            if (!secs || *secs <= 0.0 || *secs > kMaxScriptWait)
+                return "wait-until: bad seconds " + quote(words[2].text) + " (above 0, at most 86400)";
+            cmd.seconds = *secs;
+        }
+        return {};
+    }
+    std::vector<std::string> args;
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        if (words[i].quoted) return std::string(name) + " takes no quoted text";
+        args.push_back(words[i].text);
+    }
     if (name == "wait") {
         cmd.kind = K::Wait;
         if (args.size() != 1) return "wait expects one number of seconds";
         auto s = parseNumber(args[0]);
         if (!s || *s < 0.0 || *s > kMaxScriptWait)
-            return "wait: bad seconds " + quoted(args[0]) + " (0 to 86400)";
+            return "wait: bad seconds " + quote(args[0]) + " (0 to 86400)";
         cmd.seconds = *s;
         return {};
     }
@@ -83,19 +165,19 @@ std::string parseLine(const std::vector<std::string_view>& words, ScriptCommand&
     }
     if (name == "touch") {
         if (args.empty()) return "touch expects down, move or up";
-        std::string_view phase = args[0];
+        const std::string phase = args[0];
         if (phase == "down") cmd.kind = K::TouchDown;
         else if (phase == "move") cmd.kind = K::TouchMove;
         else if (phase == "up") cmd.kind = K::TouchUp;
-        else return "touch: unknown phase " + quoted(phase) + " (down, move or up)";
+        else return "touch: unknown phase " + quote(phase) + " (down, move or up)";
         args.erase(args.begin());
-        return parsePoint(args, "touch " + std::string(phase), cmd);
+        return parsePoint(args, "touch " + phase, cmd);
     }
     if (name == "key") {
         cmd.kind = K::Key;
         if (args.size() != 1) return "key expects one key name";
         auto key = keyFromName(args[0]);
-        if (!key) return "key: unknown key " + quoted(args[0]) + " (space, enter, escape, left, right, up, down, 0-9)";
+        if (!key) return "key: unknown key " + quote(args[0]) + " (space, enter, escape, left, right, up, down, 0-9)";
         cmd.key = *key;
         return {};
     }
@@ -110,7 +192,7 @@ std::string parseLine(const std::vector<std::string_view>& words, ScriptCommand&
         if (!args.empty()) return std::string(name) + " takes no arguments";
         return {};
     }
-    return "unknown command " + quoted(name);
+    return "unknown command " + quote(name);
 }
 
 }  // namespace
@@ -124,13 +206,14 @@ ParsedScript parseInputScript(std::string_view text) {
         std::size_t nl = text.find('\n');
         std::string_view line = text.substr(0, nl);
         text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
-        if (std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        auto words = splitWords(line);
-        if (words.empty()) continue;
+        std::vector<Word> words;
+        std::string err = splitWords(line, words);
+        if (err.empty() && words.empty()) continue;
         ScriptCommand cmd;
         cmd.line = lineNo;
-        if (std::string err = parseLine(words, cmd); !err.empty()) {
+        if (err.empty()) err = parseLine(words, cmd);
+        if (!err.empty()) {
             out.commands.clear();
             out.error = ScriptError{lineNo, err};
             return out;

@@ -6,7 +6,9 @@
 #include "zw/Event.h"
 #include "zw/Headless.h"
 #include "zw/Log.h"
+#include "zw/Node.h"
 #include "zw/NodeDump.h"
+#include "zw/SceneText.h"
 
 namespace zw {
 namespace {
@@ -17,6 +19,15 @@ ScriptRunner::Hooks withDefaults(ScriptRunner::Hooks h) {
     if (!h.touchMoved) h.touchMoved = [events](const Vec2& p) { events().touchMoved(p); };
     if (!h.touchEnded) h.touchEnded = [events](const Vec2& p) { events().touchEnded(p); };
     if (!h.keyPressed) h.keyPressed = [events](Key k) { events().keyPressed(k); };
+    if (!h.findText) {
+        h.findText = [](const std::string& text) -> std::optional<Vec2> {
+            Node* node = findShownText(text);
+            if (!node) return std::nullopt;
+            const Size& s = node->getContentSize();
+            return node->convertToWorldSpace({s.width / 2.f, s.height / 2.f});
+        };
+    }
+    if (!h.screenTexts) h.screenTexts = [] { return describeShownTexts(); };
     if (!h.shot) h.shot = [](const std::string& path) { return saveScreenshot(path); };
     if (!h.dump) {
         h.dump = [] {
@@ -50,11 +61,48 @@ bool ScriptRunner::beginFrame() {
     return false;
 }
 
+void ScriptRunner::fail(const ScriptCommand& cmd, const std::string& what) {
+    failed_ = true;
+    finished_ = true;
+    log("script line %d: %s; on screen:\n%s", cmd.line, what.c_str(), hooks_.screenTexts().c_str());
+}
+
 // Runs one command; true when it holds the current frame.
 bool ScriptRunner::runNext() {
     const ScriptCommand& cmd = commands_[next_++];
     using K = ScriptCommand::Kind;
     switch (cmd.kind) {
+        case K::TapText: {
+            auto at = hooks_.findText(cmd.text);
+            if (!at) {
+                fail(cmd, "no shown text \"" + cmd.text + "\" to tap");
+                return false;
+            }
+            tapPoint_ = *at;
+            tapPending_ = true;
+            hooks_.touchBegan(tapPoint_);
+            return true;
+        }
+        case K::Expect:
+            if (!hooks_.findText(cmd.text)) fail(cmd, "expected \"" + cmd.text + "\" on screen");
+            return false;
+        case K::ExpectNot:
+            if (hooks_.findText(cmd.text)) fail(cmd, "did not expect \"" + cmd.text + "\" on screen");
+            return false;
+        case K::WaitUntil:
+            if (hooks_.findText(cmd.text)) {
+                waitedFrames_ = 0;
+                return false;
+            }
+            if (waitedFrames_++ >= scriptWaitFrames(cmd.seconds)) {
+                waitedFrames_ = 0;
+                char secs[32];
+                std::snprintf(secs, sizeof secs, "%g", cmd.seconds);
+                fail(cmd, "\"" + cmd.text + "\" was not shown within " + secs + " s");
+                return false;
+            }
+            --next_;  // look again next frame
+            return true;
         case K::Wait: {
             long long frames = scriptWaitFrames(cmd.seconds);
             if (frames == 0) return false;

@@ -8,6 +8,9 @@
 #include "EngineTest.h"
 #include "zw/Director.h"
 #include "zw/Event.h"
+#include "zw/InputScript.h"
+#include "zw/SceneText.h"
+#include "zw/ScriptRunner.h"
 #include "zw/FileUtils.h"
 #include "zw/Node.h"
 #include "zw/Scene.h"
@@ -106,6 +109,34 @@ TEST_F(Kit, ScriptsRunAgainstTheRunningScene) {
     std::string dumps = runScript("tap 25% 25%\nwait 0.5\ntap 90% 90%\ndump\n");
     EXPECT_EQ(taps, 1);
     EXPECT_NE(dumps.find("name=\"b\""), std::string::npos) << dumps;
+}
+
+TEST_F(Kit, ScriptsFindTextsInEitherLanguageAndFailWithTheLineAndTheScreen) {
+    zw::Scene* scene = zw::Scene::create();
+    int yes = 0, no = 0, hidden = 0;
+    button(scene, "no", {0, 0, 320, 200}, no, "いいえ");
+    button(scene, "yes", {320, 0, 320, 200}, yes, "はい");
+    button(scene, "hidden", {0, 600, 320, 200}, hidden, "Hidden")->setVisible(false);
+    runScene(scene);
+    zw::noteTranslation("Yes", "はい");
+    runScript("expect \"Yes\"\ntap \"Yes\"\nwait-until \"いい\" 0.1\nexpect-not \"Hidden\"\n");
+    EXPECT_EQ(yes, 1);
+    EXPECT_EQ(no, 0);
+
+    // A failing check ends the run at its line: what follows never runs.
+    auto parsed = zw::parseInputScript("wait 0.1\nwait-until \"Hidden\" 0.2\ntap \"Yes\"\n");
+    zw::ScriptRunner runner(std::move(parsed.commands), zw::Director::instance().getWinSize());
+    int frames = 0;
+    while (runner.beginFrame()) {
+        stepFrame();
+        ++frames;
+    }
+    EXPECT_EQ(runner.exitCode(), 1);
+    EXPECT_EQ(frames, 6 + 12);  // the wait and 0.2 s of looking
+    EXPECT_EQ(yes, 1);
+    EXPECT_TRUE(logs().contains("script line 2")) << "the log names the line";
+    EXPECT_TRUE(logs().contains("\"はい\"")) << "and the texts on screen";
+    zw::clearTranslations();
 }
 
 TEST_F(Kit, EachTestGetsAFreshFolderAndStoreThatTeardownRemoves) {

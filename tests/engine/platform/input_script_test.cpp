@@ -92,6 +92,18 @@ TEST(InputScript, MalformedLinesReportTheirLineAndRunNothing) {
         {"key", 1, "one key name"},
         {"key tab", 1, "unknown key 'tab'"},
         {"key space enter", 1, "one key name"},
+        {"tap \"Yes", 1, "not closed"},
+        {"tap \"Yes\" 2", 1, "one quoted text"},
+        {"expect Yes", 1, "one quoted text"},
+        {"expect \"\"", 1, "is empty"},
+        {"expect-not \"a\tb\"", 1, "control character"},
+        {"wait-until \"Go\" 0", 1, "bad seconds"},
+        {"wait-until \"Go\" \"5\"", 1, "bad seconds"},
+        {"\"tap\" 1 2", 1, "starts with a command"},
+        {"wait \"1\"", 1, "takes no quoted text"},
+        {"tap zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz 1", 1,
+         "bad X 'zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz'..."},
+        {"tap 1\x01 2", 1, "bad X '1\\x01'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -130,3 +142,23 @@ TEST(InputScript, LoadsFilesAndReportsUnreadableOnes) {
 }
 
 }  // namespace
+
+TEST(InputScript, TextCommandsTakeOneQuotedTextWithEscapesAndHashes) {
+    auto s = zw::parseInputScript(
+        "tap \"Yes\"   # a comment\n"
+        "expect \"Say \\\"hi\\\" #1\"\n"
+        "expect-not \"はい\"\n"
+        "wait-until \"Go\"\n"
+        "wait-until \"Go\" 2.5\n");
+    ASSERT_FALSE(s.error) << s.error->message;
+    using K = zw::ScriptCommand::Kind;
+    ASSERT_EQ(s.commands.size(), 5u);
+    EXPECT_EQ(s.commands[0].kind, K::TapText);
+    EXPECT_EQ(s.commands[0].text, "Yes");
+    EXPECT_EQ(s.commands[1].kind, K::Expect);
+    EXPECT_EQ(s.commands[1].text, "Say \"hi\" #1");
+    EXPECT_EQ(s.commands[2].kind, K::ExpectNot);
+    EXPECT_EQ(s.commands[2].text, "はい");
+    EXPECT_EQ(s.commands[3].seconds, zw::kDefaultWaitUntil);
+    EXPECT_EQ(s.commands[4].seconds, 2.5);
+}
