@@ -206,19 +206,19 @@ std::string rangeText(const Field& f) {
     return f.whole ? "the whole numbers " + range : range;
 }
 
-constexpr Field kBestScoreField{"BestScore", false, 0.0, FLT_MAX};
-constexpr Field kStopSoundField{"StopSound", true, 0.0, 1.0};
-constexpr Field kReviewField{"Review", true, 0.0, 1.0};
-constexpr Field kScoreField{"score", false, 0.0, FLT_MAX};
-constexpr Field kRebornField{"reborn", true, 0.0, INT_MAX};
-constexpr Field kMedalField{"medal", true, 0.0, INT_MAX};
-constexpr Field kDayField{"day", true, 1.0, 30.0};
-constexpr Field kHeartField{"heart", true, 1.0, 255.0};
-constexpr Field kTechField{"tech", true, 1.0, 255.0};
-constexpr Field kPowerField{"power", true, 1.0, 255.0};
-constexpr Field kHpField{"hp", false, static_cast<double>(0.01f), 100.0};
-constexpr Field kRemodelField{"remodel", true, 0.0, 5.0};
-constexpr Field kShopField{"shop", true, 0.0, 1.0};
+constexpr Field kBestScoreField{kKeyBestScore, false, 0.0, FLT_MAX};
+constexpr Field kStopSoundField{kKeyStopSound, true, 0.0, 1.0};
+constexpr Field kReviewField{kKeyReview, true, 0.0, 1.0};
+constexpr Field kScoreField{kKeyScore, false, 0.0, FLT_MAX};
+constexpr Field kRebornField{kKeyReborn, true, 0.0, INT_MAX};
+constexpr Field kMedalField{kKeyMedal, true, 0.0, INT_MAX};
+constexpr Field kDayField{kKeyDay, true, 1.0, 30.0};
+constexpr Field kHeartField{kKeyHeart, true, kAbilityMin, kAbilityMax};
+constexpr Field kTechField{kKeyTech, true, kAbilityMin, kAbilityMax};
+constexpr Field kPowerField{kKeyPower, true, kAbilityMin, kAbilityMax};
+constexpr Field kHpField{kKeyHp, false, static_cast<double>(kHpMin), static_cast<double>(kHpMax)};
+constexpr Field kRemodelField{kKeyRemodel, true, 0.0, 5.0};
+constexpr Field kShopField{kKeyShop, true, 0.0, 1.0};
 
 // A stored value checked against its field. A finite number outside the field
 // is brought into it; anything else (a text, a null, an infinity) takes
