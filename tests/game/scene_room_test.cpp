@@ -108,7 +108,8 @@ TEST_F(RoomTest, AHandEditedCalendarShowsTheMenu) {
     EXPECT_TRUE(menuShown());
     EXPECT_EQ(runTag(), -1);
     EXPECT_EQ(alert(), nullptr);
-    EXPECT_TRUE(logs().contains("day 3's calendar entry is not a number"));
+    // The launch's check of the calendar repairs the entry, with its own line.
+    EXPECT_TRUE(logs().contains("calendar day 3 held the text 'pudding?'"));
 }
 
 TEST_F(RoomTest, TheRoomIsBuiltAsDescribed) {
