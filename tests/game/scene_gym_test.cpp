@@ -61,89 +61,92 @@ protected:
     RemodelingScene* gym = nullptr;
 };
 
-TEST_F(GymTest, AVisitWithSuccessOrFailureFromArrivalToHome) {
-    struct Case {
-        int draw;
-        bool success;
-        float hpBefore, hpAfter;
-        int abilitiesAfter;
-        RemodelState stateAfter;
-        const char* sound;
-        const char* lastText;
-    };
-    const Case cases[] = {
-        {79, true, 80.f, 100.f, 15, RemodelOnce, "pinpon.mp3", "心 was raised 5!\n技 was raised 5!\n体 was raised 5!"},
-        {80, false, 30.f, 0.01f, 5, RemodelClosed, "buu.mp3", "(Status fell.)"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.draw);
-        game()->setDay(7);
-        game()->setRemodel(RemodelNone);
-        game()->setHp(c.hpBefore);
-        setAbilities(10);
-        setLuckItem(false);
-        audio().clear();
-        enterGym();
-        EXPECT_EQ(audio().currentMusic(), "remodel_bgm.mp3");
-        EXPECT_EQ(labelText("dayLabel"), "Day 7");
-        EXPECT_EQ(game()->getDay(), 8);
-        ASSERT_NE(box(), nullptr);
-        EXPECT_EQ(box()->getTexts(), (std::vector<std::string>{"~Secret gym~",
-                                                                "I arrived at strange place while walking around.",
-                                                                "Excuse me!"}));
+struct VisitCase {
+    int draw;
+    bool success;
+    float hpBefore, hpAfter;
+    int abilitiesAfter;
+    RemodelState stateAfter;
+    const char* sound;
+    const char* lastText;
+};
 
-        readAll();
-        zw::Node* owner = findByName("Chara");
-        ASSERT_NE(owner, nullptr);
-        const float width = owner->getBoundingBox().size.width;
-        EXPECT_FLOAT_EQ(owner->getPositionX(), 640.f + width);
-        advance(2.05);
-        EXPECT_FLOAT_EQ(owner->getPositionX(), 640.f - width / 2.f);
-        EXPECT_FLOAT_EQ(owner->getPositionY(), 1136.f * 0.4f);
-        ASSERT_NE(box(), nullptr);
-        EXPECT_EQ(box()->getTexts(),
-                  (std::vector<std::string>{"'Hi.My name is Samurai.'", "Do you want remodel?"}));
-        readAll();
-        advance(0.2);
-        ASSERT_NE(alert(), nullptr);
-        EXPECT_EQ(alert()->getMessage(), "Throb!Muscles!\nBody Modification-1-\n\nDegree of risk:★☆☆");
+class GymVisit : public GymTest, public ::testing::WithParamInterface<VisitCase> {};
 
-        scriptRandom({c.draw, 99});
-        ASSERT_TRUE(tapText("Try"));
-        advance(0.2);
-        EXPECT_TRUE(logs().contains("成功率80 :Result" + std::to_string(c.draw)));
-        // Stored at once; the bar on screen still shows the energy she came with.
-        EXPECT_FLOAT_EQ(game()->getHp(), c.hpAfter);
-        EXPECT_EQ(game()->getHeart(), c.abilitiesAfter);
-        EXPECT_EQ(game()->getTech(), c.abilitiesAfter);
-        EXPECT_EQ(game()->getPower(), c.abilitiesAfter);
-        EXPECT_EQ(game()->getRemodel(), c.stateAfter);
-        EXPECT_FLOAT_EQ(gym->getTopBar()->energyBar->getPhysicalPoint(), c.hpBefore);
-        ASSERT_NE(findByName("Black"), nullptr);
+INSTANTIATE_TEST_SUITE_P(
+    SuccessAndFailure, GymVisit,
+    ::testing::Values(VisitCase{79, true, 80.f, 100.f, 15, RemodelOnce, "pinpon.mp3",
+                                "心 was raised 5!\n技 was raised 5!\n体 was raised 5!"},
+                      VisitCase{80, false, 30.f, 0.01f, 5, RemodelClosed, "buu.mp3", "(Status fell.)"}));
 
-        advance(2.6);
-        ASSERT_TRUE(tapNode("Push"));
-        EXPECT_EQ(count("shot.mp3"), 1);
-        advance(1.9);
-        EXPECT_EQ(box(), nullptr);
-        advance(0.2);
-        ASSERT_NE(box(), nullptr);
-        EXPECT_EQ(box()->getLocalZOrder(), 10);
-        EXPECT_EQ(findByName("Black") != nullptr, !c.success);
-        EXPECT_EQ(owner->getLocalZOrder(), c.success ? 0 : 5);
-        EXPECT_EQ(box()->getTexts().back(), c.lastText);
+TEST_P(GymVisit, FromArrivalToHome) {
+    const VisitCase& c = GetParam();
+    game()->setDay(7);
+    game()->setRemodel(RemodelNone);
+    game()->setHp(c.hpBefore);
+    setAbilities(10);
+    setLuckItem(false);
+    audio().clear();
+    enterGym();
+    EXPECT_EQ(audio().currentMusic(), "remodel_bgm.mp3");
+    EXPECT_EQ(labelText("dayLabel"), "Day 7");
+    EXPECT_EQ(game()->getDay(), 8);
+    ASSERT_NE(box(), nullptr);
+    EXPECT_EQ(box()->getTexts(), (std::vector<std::string>{"~Secret gym~",
+                                                            "I arrived at strange place while walking around.",
+                                                            "Excuse me!"}));
 
-        for (int line = 0; line < 2; ++line) {
-            waitForText();
-            EXPECT_EQ(count(c.sound), 0);
-            tapAt({320.f, 568.f});
-        }
-        EXPECT_EQ(count(c.sound), 1);
-        EXPECT_FLOAT_EQ(gym->getTopBar()->energyBar->getPhysicalPoint(), c.hpAfter);
-        readAll();
-        advance(0.35);
-        EXPECT_EQ(runningSceneName(), "Game");
+    readAll();
+    zw::Node* owner = findByName("Chara");
+    ASSERT_NE(owner, nullptr);
+    const float width = owner->getBoundingBox().size.width;
+    EXPECT_FLOAT_EQ(owner->getPositionX(), 640.f + width);
+    advance(2.05);
+    EXPECT_FLOAT_EQ(owner->getPositionX(), 640.f - width / 2.f);
+    EXPECT_FLOAT_EQ(owner->getPositionY(), 1136.f * 0.4f);
+    ASSERT_NE(box(), nullptr);
+    EXPECT_EQ(box()->getTexts(),
+              (std::vector<std::string>{"'Hi.My name is Samurai.'", "Do you want remodel?"}));
+    readAll();
+    advance(0.2);
+    ASSERT_NE(alert(), nullptr);
+    EXPECT_EQ(alert()->getMessage(), "Throb!Muscles!\nBody Modification-1-\n\nDegree of risk:★☆☆");
+
+    scriptRandom({c.draw, 99});
+    ASSERT_TRUE(tapText("Try"));
+    advance(0.2);
+    EXPECT_TRUE(logs().contains("成功率80 :Result" + std::to_string(c.draw)));
+    // Stored at once; the bar on screen still shows the energy she came with.
+    EXPECT_FLOAT_EQ(game()->getHp(), c.hpAfter);
+    EXPECT_EQ(game()->getHeart(), c.abilitiesAfter);
+    EXPECT_EQ(game()->getTech(), c.abilitiesAfter);
+    EXPECT_EQ(game()->getPower(), c.abilitiesAfter);
+    EXPECT_EQ(game()->getRemodel(), c.stateAfter);
+    EXPECT_FLOAT_EQ(gym->getTopBar()->energyBar->getPhysicalPoint(), c.hpBefore);
+    ASSERT_NE(findByName("Black"), nullptr);
+
+    advance(2.7);
+    ASSERT_TRUE(tapNode("Push"));
+    EXPECT_EQ(count("shot.mp3"), 1);
+    advance(1.9);
+    EXPECT_EQ(box(), nullptr);
+    advance(0.2);
+    ASSERT_NE(box(), nullptr);
+    EXPECT_EQ(box()->getLocalZOrder(), 10);
+    EXPECT_EQ(findByName("Black") != nullptr, !c.success);
+    EXPECT_EQ(owner->getLocalZOrder(), c.success ? 0 : 5);
+    EXPECT_EQ(box()->getTexts().back(), c.lastText);
+
+    for (int line = 0; line < 2; ++line) {
+        waitForText();
+        EXPECT_EQ(count(c.sound), 0);
+        tapAt({320.f, 568.f});
     }
+    EXPECT_EQ(count(c.sound), 1);
+    EXPECT_FLOAT_EQ(gym->getTopBar()->energyBar->getPhysicalPoint(), c.hpAfter);
+    readAll();
+    advance(0.35);
+    EXPECT_EQ(runningSceneName(), "Game");
 }
 
 TEST_F(GymTest, SuccessBordersByStateAndLuckItem) {

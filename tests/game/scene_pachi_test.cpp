@@ -95,64 +95,66 @@ TEST_F(PachiTest, OutcomesStoreTheirGainsBeforeAnythingShows) {
     }
 }
 
-TEST_F(PachiTest, TheStoryThenTheTopBarCatchesUpThenHome) {
-    struct Case {
-        const char* language;
-        int day;
-        std::vector<int> draws;
-        std::vector<std::string> texts;
-        const char* sound;
-        const char* medalsShown;
-    };
-    const Case cases[] = {
-        {"ja", 11, {0, 2, 99},
-         {"〜パーラーJANJAN〜", "今日はゾロ目。\n勝負に来たわ！", "...お！リーチ！\n当たれ当たれ〜！",
-          "......当たったー！\nジャンジャンいこー！", "〜3時間後〜", "......勝利ー！\nそろそろかーえろ！",
-          "(心が3上がった。\nカネを5枚手に入れた。)"},
-         "pinpon.mp3", "25枚"},
-        {"ja", 3, {0, 0, 0},
-         {"〜パーラーJANJAN〜", "勝負に来たわ！\n気合い入れていくよ〜", "...お！いきなり激アツ！\n当たれ当たれ〜！",
-          "......当たったー！\nジャンジャンいこー！", "〜3時間後〜", "......大勝利ー！\n今日は焼肉だー！",
-          "(体力が回復した。\n心が3上がった。\nカネを10枚手に入れた。)"},
-         "pinpon.mp3", "30枚"},
-        {"ja", 4, {99, 99},
-         {"〜パーラーJANJAN〜", "勝負に来たわ！\n気合い入れていくよ〜", "...お！リーチ！\n当たれ当たれ〜！",
-          "......外れかい！\nまだまだやるよ〜！", "〜3時間後〜", "......クソ！\n二度と来るか、ボケ！",
-          "(その日彼女の笑顔を見たものは誰もいなかった。\n体力を消費しました。)"},
-         "buu.mp3", "20枚"},
-        {"en", 22, {99, 0},
-         {"~pachinko~", "Let's play pachinko!", "Big chance!\nuuuum!", "Oh no!\nNext,next...", "~After 3hours~",
-          "Lose....", "(Energy fell.)"},
-         "buu.mp3", "×20"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.language) + " day " + std::to_string(c.day));
-        setLanguage(c.language);
-        game()->setDay(c.day);
-        game()->setMedal(20);
-        game()->setHp(50.f);
-        audio().clear();
-        visit(c.draws);
-        EXPECT_EQ(audio().currentMusic(), "pachiya_bgm.mp3");
-        ASSERT_NE(box(), nullptr);
-        EXPECT_EQ(box()->getTexts(), c.texts);
+struct StoryCase {
+    const char* language;
+    int day;
+    std::vector<int> draws;
+    std::vector<std::string> texts;
+    const char* sound;
+    const char* medalsShown;
+};
 
-        const std::string before = labelText("medalLabel");
-        for (int line = 0; line < 6; ++line) {
-            waitForText();
-            EXPECT_EQ(labelText("medalLabel"), before);
-            EXPECT_EQ(count(c.sound), 0);
-            tapAt({320.f, 568.f});
-        }
-        EXPECT_EQ(labelText("medalLabel"), c.medalsShown);
-        EXPECT_EQ(count(c.sound), 1);
-        EXPECT_EQ(count("coin.mp3"), c.sound == std::string("pinpon.mp3") ? 1 : 0);
-        EXPECT_FLOAT_EQ(parlour->getTopBar()->energyBar->getPhysicalPoint(), game()->getHp());
-        readAll();
-        advance(0.35);
-        EXPECT_EQ(runningSceneName(), "Game");
-        Common::stopBGM();
+class PachiStory : public PachiTest, public ::testing::WithParamInterface<StoryCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    WinBigWinLoss, PachiStory,
+    ::testing::Values(
+        StoryCase{"ja", 11, {0, 2, 99},
+                  {"〜パーラーJANJAN〜", "今日はゾロ目。\n勝負に来たわ！", "...お！リーチ！\n当たれ当たれ〜！",
+                   "......当たったー！\nジャンジャンいこー！", "〜3時間後〜", "......勝利ー！\nそろそろかーえろ！",
+                   "(心が3上がった。\nカネを5枚手に入れた。)"},
+                  "pinpon.mp3", "25枚"},
+        StoryCase{"ja", 3, {0, 0, 0},
+                  {"〜パーラーJANJAN〜", "勝負に来たわ！\n気合い入れていくよ〜", "...お！いきなり激アツ！\n当たれ当たれ〜！",
+                   "......当たったー！\nジャンジャンいこー！", "〜3時間後〜", "......大勝利ー！\n今日は焼肉だー！",
+                   "(体力が回復した。\n心が3上がった。\nカネを10枚手に入れた。)"},
+                  "pinpon.mp3", "30枚"},
+        StoryCase{"ja", 4, {99, 99},
+                  {"〜パーラーJANJAN〜", "勝負に来たわ！\n気合い入れていくよ〜", "...お！リーチ！\n当たれ当たれ〜！",
+                   "......外れかい！\nまだまだやるよ〜！", "〜3時間後〜", "......クソ！\n二度と来るか、ボケ！",
+                   "(その日彼女の笑顔を見たものは誰もいなかった。\n体力を消費しました。)"},
+                  "buu.mp3", "20枚"},
+        StoryCase{"en", 22, {99, 0},
+                  {"~pachinko~", "Let's play pachinko!", "Big chance!\nuuuum!", "Oh no!\nNext,next...",
+                   "~After 3hours~", "Lose....", "(Energy fell.)"},
+                  "buu.mp3", "×20"}));
+
+TEST_P(PachiStory, ThenTheTopBarCatchesUpThenHome) {
+    const StoryCase& c = GetParam();
+    setLanguage(c.language);
+    game()->setDay(c.day);
+    game()->setMedal(20);
+    game()->setHp(50.f);
+    audio().clear();
+    visit(c.draws);
+    EXPECT_EQ(audio().currentMusic(), "pachiya_bgm.mp3");
+    ASSERT_NE(box(), nullptr);
+    EXPECT_EQ(box()->getTexts(), c.texts);
+
+    const std::string before = labelText("medalLabel");
+    for (int line = 0; line < 6; ++line) {
+        waitForText();
+        EXPECT_EQ(labelText("medalLabel"), before);
+        EXPECT_EQ(count(c.sound), 0);
+        tapAt({320.f, 568.f});
     }
+    EXPECT_EQ(labelText("medalLabel"), c.medalsShown);
+    EXPECT_EQ(count(c.sound), 1);
+    EXPECT_EQ(count("coin.mp3"), c.sound == std::string("pinpon.mp3") ? 1 : 0);
+    EXPECT_FLOAT_EQ(parlour->getTopBar()->energyBar->getPhysicalPoint(), game()->getHp());
+    readAll();
+    advance(0.35);
+    EXPECT_EQ(runningSceneName(), "Game");
 }
 
 }  // namespace

@@ -1,0 +1,207 @@
+// The status screen: the ability bars and their numbers, the Dope-G cell with and
+// without a bottle and at full energy, the other items' pop-up, a faulty catalogue
+// entry, the keys, and Back to each of the two places it can lead.
+#include <string>
+#include <vector>
+
+#include "CustomAlert.h"
+#include "StatusScene.h"
+#include "TopBarSprite.h"
+#include "PhysicalBar.h"
+#include "scene_shop_fixture.h"
+#include "zw/Event.h"
+#include "zw/Label.h"
+#include "zw/Menu.h"
+#include "zw/Scene.h"
+#include "zw/Settings.h"
+
+namespace {
+
+class StatusTest : public SceneTest {
+protected:
+    StatusScene* open() {
+        runScene(StatusScene::createScene());
+        return status();
+    }
+    StatusScene* status() const { return dynamic_cast<StatusScene*>(findByName("StatusScene")); }
+    std::string text(const std::string& name) const {
+        auto* label = dynamic_cast<zw::Label*>(findByName(name));
+        return label ? label->getString() : "<no " + name + ">";
+    }
+    CustomAlert* alert() const {
+        for (zw::Node* n : zw::Director::instance().getRunningScene()->getChildren())
+            if (auto* a = dynamic_cast<CustomAlert*>(n)) return a;
+        return nullptr;
+    }
+    static bool key(zw::Key k) { return zw::Director::instance().getEventDispatcher().keyPressed(k); }
+};
+
+TEST_F(StatusTest, EachBarIsItsAbilityOver255OfFourFifthsOfTheWidth) {
+    game()->setHeart(255);
+    game()->setTech(128);
+    game()->setPower(1);
+    open();
+    advance(0.3);
+    struct Row {
+        int ability;
+        const char* number;
+    };
+    const Row rows[] = {{255, "255"}, {128, "128"}, {1, "1"}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        zw::Node* bar = findByName(zw::format("bar_%d", i));
+        ASSERT_NE(bar, nullptr);
+        EXPECT_NEAR(bar->getBoundingBox().size.width, 640.f * 0.8f * static_cast<float>(rows[i].ability) / 255.f,
+                    1e-3f);
+        EXPECT_EQ(text(zw::format("value_%d", i)), rows[i].number);
+    }
+    // Top to bottom: heart, technique, power.
+    EXPECT_GT(findByName("bar_0")->getPositionY(), findByName("bar_1")->getPositionY());
+    EXPECT_GT(findByName("bar_1")->getPositionY(), findByName("bar_2")->getPositionY());
+}
+
+TEST_F(StatusTest, DopeGRefillsTheEnergyAndIsUsedUpEvenAtFull) {
+    struct Case {
+        int owned;
+        float energy;
+        int left;  // -1: the cell does not open
+    };
+    const Case cases[] = {{0, 40.f, -1}, {1, 40.f, 0}, {1, 100.f, 0}, {2, 30.f, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.owned << " at " << c.energy);
+        DataManager* g = game();
+        g->addItem("3", c.owned - g->getItemCount("3"));
+        g->setHp(c.energy);
+        StatusScene* s = open();
+        EXPECT_EQ(s->getDopeButton()->getOpacity(), c.owned > 0 ? 255 : StatusScene::kNotOwnedOpacity);
+        tapAt(centreOf(*s->getDopeButton()));
+        advance(0.2);
+        if (c.left < 0) {
+            EXPECT_EQ(alert(), nullptr);
+            EXPECT_EQ(g->getItemCount("3"), 0);
+            continue;
+        }
+        ASSERT_NE(alert(), nullptr);
+        EXPECT_EQ(alert()->getTitle(), "Dope-G");
+        answer("Use");
+        advance(0.5);
+        EXPECT_EQ(g->getItemCount("3"), c.left);
+        EXPECT_EQ(readWritable(DataManager::kItemCountsFile).at("3").asInt(), c.left);
+        EXPECT_FLOAT_EQ(g->getHp(), 100.f);
+        EXPECT_FLOAT_EQ(zw::Settings::instance().getFloatForKey("hp"), 100.f);
+        EXPECT_FLOAT_EQ(s->getTopBar()->energyBar->getPhysicalPoint(), 100.f);
+        EXPECT_EQ(s->getDopeCountLabel()->getString(), std::to_string(c.left));
+        EXPECT_EQ(s->getDopeButton()->getOpacity(), c.left > 0 ? 255 : StatusScene::kNotOwnedOpacity);
+        // A dimmed cell no longer opens.
+        tapAt(centreOf(*s->getDopeButton()));
+        advance(0.2);
+        EXPECT_EQ(alert() != nullptr, c.left > 0);
+    }
+}
+
+TEST_F(StatusTest, OtherOwnedItemsOnlyTellWhatTheyAre) {
+    game()->addItem("0", 3);
+    game()->setHp(50.f);
+    StatusScene* s = open();
+    EXPECT_EQ(text("count_0"), "3");
+    EXPECT_EQ(text("count_1"), "0");
+    tapAt(centreOf(*findByName("item_1")));  // not owned
+    advance(0.2);
+    EXPECT_EQ(alert(), nullptr);
+
+    tapAt(centreOf(*findByName("item_0")));
+    advance(0.2);
+    ASSERT_NE(alert(), nullptr);
+    EXPECT_EQ(alert()->getTitle(), "Headband of Grit");
+    EXPECT_EQ(alert()->getMessage(), "+2 heart in every new life. Kept for good.");
+    EXPECT_EQ(alert()->getButtonTitles(), std::vector<std::string>{"Close"});
+    EXPECT_EQ(s->getPopupName(), "Headband of Grit");
+    answer("Close");
+    EXPECT_EQ(game()->getItemCount("0"), 3);
+    EXPECT_FLOAT_EQ(game()->getHp(), 50.f);
+}
+
+TEST_F(StatusTest, AFaultyEntryBuildsTheGridAndOpensNothing) {
+    std::string catalogue = "<dict>";
+    for (int p = 0; p < 8; ++p) {
+        const std::string id = p == 3 ? "<string>three</string>" : "<integer>" + std::to_string(p) + "</integer>";
+        catalogue += "<key>" + std::to_string(p) + "</key><dict><key>ID</key>" + id +
+                     "<key>Price</key><integer>4</integer><key>MaxCount</key><integer>9</integer></dict>";
+    }
+    writeContent("ItemData.plist", catalogue + "</dict>");
+    game()->addItem("3", 1);
+    StatusScene* s = open();
+    EXPECT_TRUE(logs().contains("status: catalogue position 3 has no item ID from 0 to 7"));
+    EXPECT_EQ(s->getDopeButton(), nullptr);
+    EXPECT_EQ(text("count_3"), "0");
+    tapAt(centreOf(*findByName("item_3")));
+    advance(0.2);
+    EXPECT_EQ(alert(), nullptr);
+    EXPECT_EQ(game()->getItemCount("3"), 1);
+}
+
+TEST_F(StatusTest, ArrowsFrameAnItemEnterOpensItEscapeGoesBack) {
+    game()->addItem("3", 1);
+    game()->setHp(20.f);
+    open();
+    EXPECT_FALSE(key(zw::Key::Enter));  // no frame yet
+    for (zw::Key k : {zw::Key::Right, zw::Key::Right, zw::Key::Right, zw::Key::Right, zw::Key::Right})
+        EXPECT_TRUE(key(k));
+    zw::Node* frame = findByName("focusFrame");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->getPosition(), findByName("item_4")->getPosition());
+    EXPECT_TRUE(key(zw::Key::Up));
+    EXPECT_TRUE(key(zw::Key::Right));
+    EXPECT_EQ(frame->getPosition(), findByName("item_1")->getPosition());
+    key(zw::Key::Right);
+    key(zw::Key::Right);
+    EXPECT_TRUE(key(zw::Key::Enter));
+    advance(0.2);
+    ASSERT_NE(alert(), nullptr);
+    answer("Use");
+    EXPECT_FLOAT_EQ(game()->getHp(), 100.f);
+
+    EXPECT_TRUE(key(zw::Key::Escape));
+    finishFade();
+    EXPECT_EQ(runningSceneName(), "Game");
+}
+
+TEST_F(StatusTest, BackPopsToTheJumpSceneItWasPushedOverElseBuildsTheRoom) {
+    struct Case {
+        const char* what;
+        int day;
+        bool pushed;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"from the room", 12, false, "Game"},
+        {"pre-jump menu of the rehearsal", 10, true, "Jump"},
+        {"pre-jump menu of the championship", 30, true, "Jump"},
+        {"rehearsal day, from the room", 10, false, "Game"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game()->setDay(c.day);
+        zw::Scene* jump = nullptr;
+        if (c.pushed) {
+            jump = zw::Scene::create();
+            jump->setName("Jump");
+            runScene(jump);
+            zw::Director::instance().pushScene(StatusScene::createScene());
+            stepFrame();
+        } else {
+            runScene(StatusScene::createScene());
+        }
+        ASSERT_NE(status(), nullptr);
+        ASSERT_TRUE(tapNode("backButton"));
+        finishFade();
+        EXPECT_EQ(runningSceneName(), c.after);
+        EXPECT_EQ(zw::Director::instance().getSceneStackSize(), 1u);
+        if (jump) {
+            EXPECT_EQ(zw::Director::instance().getRunningScene(), jump) << "the same jump scene, unchanged";
+        }
+        EXPECT_EQ(game()->getDay(), c.day);
+    }
+}
+
+}  // namespace
