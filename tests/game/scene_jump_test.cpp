@@ -168,8 +168,8 @@ TEST_F(JumpTest, CardDoesNothingForItsFirst1_3sAndStatusLeavesItAsItWas) {
     stepFrame();
     EXPECT_EQ(zw::Director::instance().getSceneStackSize(), 2u);
     EXPECT_NE(zw::Director::instance().getRunningScene(), jump->getScene());
-    advance(2.0);
-    zw::Director::instance().popScene();  // the status scene's "Back"
+    advance(1.0);
+    press(zw::Key::Escape);  // the status scene's "Back"
     stepFrame();
     ASSERT_EQ(zw::Director::instance().getRunningScene(), jump->getScene());
     ASSERT_NE(card(), nullptr);
