@@ -219,19 +219,19 @@ void flight(benchmark::State& state, void (*open)(benchkit::Target&, Size2), Siz
         recorded.push_back(recordFrame(static_cast<float>(size.h)));
     }
 
-    std::vector<double> engine, raw;
+    std::vector<double> engine, raw, step;
     for (auto _ : state) {
         for (int f = 0; f < kFlights; ++f) {
+            // Frame by frame in turn, so both loops meet the same load on a shared machine.
             startFlight(size);
-            for (int i = 0; i < kFlightFrames; ++i) {
-                const auto t0 = std::chrono::steady_clock::now();
+            for (const RawFrame& frame : recorded) {
+                auto t0 = std::chrono::steady_clock::now();
                 director.stepFrame(kFrame);
+                step.push_back(msSince(t0));
                 zw::sdl::drawFrame();
                 benchkit::finish(t.renderer);
                 engine.push_back(msSince(t0));
-            }
-            for (const RawFrame& frame : recorded) {
-                const auto t0 = std::chrono::steady_clock::now();
+                t0 = std::chrono::steady_clock::now();
                 drawRaw(t.renderer, frame);
                 benchkit::finish(t.renderer);
                 raw.push_back(msSince(t0));
@@ -255,6 +255,8 @@ void flight(benchmark::State& state, void (*open)(benchkit::Target&, Size2), Siz
     state.counters["raw_median_ms"] = rawMedian;
     state.counters["raw_p99_ms"] = rawP99;
     state.counters["speed"] = rawMedian / engineMedian;
+    // The game's own part of a frame: actions, the camera, the read-out (no drawing).
+    state.counters["step_median_ms"] = medianAndP99(step).first;
     state.counters["sprites"] = static_cast<double>(sprites) / static_cast<double>(recorded.size());
     // Megapixels blended per frame (destination rectangles cut to the screen): the
     // renderers' cost, which neither loop can lower.
