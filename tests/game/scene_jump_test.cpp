@@ -150,7 +150,8 @@ TEST_F(JumpTest, CardDoesNothingForItsFirst1_3sAndStatusLeavesItAsItWas) {
     EXPECT_EQ(audio().currentMusic(), "zwoop_bgm.mp3");
     ASSERT_NE(card(), nullptr);
     const zw::Size screen = zw::Director::instance().getWinSize();
-    const zw::Vec2 start(screen.width * 0.5f - screen.width * 0.85f * 0.25f, screen.height * 0.5f - screen.height * 0.6f * 0.42f);
+    // Where "Start" will be once the board has slid in.
+    const zw::Vec2 start(screen.width * (0.5f - 0.85f * 0.25f), screen.height * (0.5f - 0.6f * 0.42f));
     advance(1.25);
     EXPECT_EQ(card()->getBoard(), nullptr);
     tapAt(start);
