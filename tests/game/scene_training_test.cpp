@@ -369,7 +369,8 @@ TEST_F(TrainingTest, DialogueStampAndTheWayHome) {
         const char* sound;
     };
     const Case cases[] = {
-        {"en", {0, 99}, "Finished!", "心 was raised 5！\n体 was raised 2！\n", "Success", zw::Color3B::RED, "pinpon.mp3"},
+        {"en", {0, 99}, "Finished!", "心 was raised 5！\n体 was raised 2！\n", "Success", zw::Color3B::RED,
+         "pinpon.mp3"},
         {"en", {0, 0}, "Finished!", "心 was raised 8！\n体 was raised 3！\n", "Success!", zw::Color3B::YELLOW,
          "pinpon.mp3"},
         {"ja", {99}, "修行を終えた....", "なんの成果も得られなかった。", "失敗", zw::Color3B::BLUE, "buu.mp3"},
@@ -454,8 +455,9 @@ TEST_F(TrainingKillTest, KilledAtAnyStepTheTrainingLandsWholeOrNotAtAll) {
         const bool killed = killedAtStep(k, [] { zw::RefPtr<zw::Scene> built(TrainingScene::createScene(1)); });
         DataManager::destroyForTests();
         DataManager* g = game();
-        const std::string state = zw::format("day %d, hp %g, heart %d, tech %d, power %d", g->getDay(),
-                                             static_cast<double>(g->getHp()), g->getHeart(), g->getTech(), g->getPower());
+        const std::string state =
+            zw::format("day %d, hp %g, heart %d, tech %d, power %d", g->getDay(), static_cast<double>(g->getHp()),
+                       g->getHeart(), g->getTech(), g->getPower());
         EXPECT_TRUE(state == untouched || state == trained) << state;
         ++outcomes[state];
         if (!killed) {
