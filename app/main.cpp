@@ -2,13 +2,17 @@
 // source they name, and runs the window or headless loop. Exit codes: 0 done,
 // 1 the run failed, 2 bad flags or a malformed input script.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "AppDelegate.h"
 #include "LaunchFlags.h"
 #include "SceneApp.h"
+#include "autoplay/AutoPlayer.h"
 #include "gallery/Gallery.h"
 #include "host/DesktopHost.h"
 #include "zw/Application.h"
@@ -66,5 +70,18 @@ int main(int argc, char** argv) {
     }
     AppDelegate app;
     host::DesktopHost::install().showBannerFromFirstFrame();
-    return zw::runApplication(app, flags.run);
+    zw::RunOptions run = flags.run;
+    std::unique_ptr<autoplay::AutoPlayer> player;
+    if (flags.autoplay > 0) {
+        autoplay::AutoPlayOptions options;
+        options.generations = flags.autoplay;
+        if (!flags.strategy.empty()) options.strategy = flags.strategy;
+        options.seed = flags.seed ? *flags.seed : std::random_device{}();
+        // The kill campaign (tools/killcheck) reads the states a seeded run passes through.
+        if (const char* log = std::getenv("ZWOOP_STATE_LOG")) options.stateLog = log;
+        if (const char* trace = std::getenv("ZWOOP_AUTOPLAY_TRACE")) options.trace = *trace && *trace != '0';
+        player = std::make_unique<autoplay::AutoPlayer>(options);
+        run.frameDriver = [&player] { return player->beginFrame(); };
+    }
+    return zw::runApplication(app, run);
 }
