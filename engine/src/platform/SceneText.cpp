@@ -22,9 +22,11 @@ void addPair(std::string_view from, std::string_view to) {
     known.emplace_back(to);
 }
 
+// A hidden node hides its subtree; a transparent one only itself, since its
+// children carry its opacity in theirs when they take it (cascading).
 void collect(Node* node, std::vector<ShownText>& out) {
-    if (!node->isVisible() || node->getDisplayedOpacity() == 0) return;
-    std::string text = node->describe();
+    if (!node->isVisible()) return;
+    std::string text = node->getDisplayedOpacity() > 0 ? node->describe() : std::string();
     const auto& children = node->getChildren();
     std::size_t i = 0;
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) collect(children[i], out);
