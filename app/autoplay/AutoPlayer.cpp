@@ -73,7 +73,7 @@ AutoPlayer::~AutoPlayer() = default;
 // ---- the frame ----------------------------------------------------------------------
 
 std::optional<int> AutoPlayer::beginFrame() {
-    if (done_) return 0;
+    if (result_) return result_;
     if (!started_) {
         // The first frame: the game has launched and loaded its state.
         started_ = true;
@@ -92,9 +92,8 @@ std::optional<int> AutoPlayer::beginFrame() {
     noticeSceneChange();
     noticeRebirth();
     if (finished()) {
-        done_ = true;
         printResults();
-        return 0;
+        return result_ = 0;
     }
     if (coolDown_ > 0) {
         --coolDown_;
@@ -168,7 +167,7 @@ bool AutoPlayer::finished() {
 }
 
 int AutoPlayer::fail(const std::string& why) {
-    done_ = true;
+    result_ = 1;
     printResults();
     std::printf("autoplay: failed in generation %d on day %d: %s\n  on screen: %s\n", game()->getRebornCount() + 1,
                 game()->getDay(), why.c_str(), describeScreen().c_str());

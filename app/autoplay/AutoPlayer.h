@@ -151,7 +151,7 @@ private:
     unsigned long long situationSince_ = 0;
     unsigned long long generationSince_ = 0;
     bool started_ = false;
-    bool done_ = false;
+    std::optional<int> result_;  // the run is over with this exit code
 };
 
 }  // namespace autoplay
