@@ -207,6 +207,8 @@ void GameScene::createCharacter() {
 
 void GameScene::onEnterTransitionDidFinish() {
     zw::ColorLayer::onEnterTransitionDidFinish();
+    if (entered) return;  // the day's event plays once per visit
+    entered = true;
     createDayEvent();
     Common::playBGM("room_bgm.mp3");
     if (character) character->boneAnimate();
@@ -220,6 +222,13 @@ void GameScene::createDayEvent() {
     const int day = data->getDay();
     if (day < 1 || day > DataManager::kDaysPerGeneration) {
         zw::log("GameScene: day %d is outside 1..%d; only the menu is shown", day, DataManager::kDaysPerGeneration);
+        createTabMenu();
+        return;
+    }
+    const zw::ValueMap& calendar = data->getDayEvents();
+    const auto entry = calendar.find(std::to_string(day));
+    if (entry != calendar.end() && entry->second.getType() != zw::Value::Type::Integer) {
+        zw::log("GameScene: day %d's calendar entry is not a number; only the menu is shown", day);
         createTabMenu();
         return;
     }

@@ -1,6 +1,7 @@
 // The program: reads the flags, sets up the data folder, language and random
-// source they name, and runs the window or headless loop. Exit codes: 0 done,
-// 1 the run failed, 2 bad flags or a malformed input script.
+// source they name, opens the save, and runs the window or headless loop. Exit
+// codes: 0 done, 1 the run failed (a save that cannot be used among others),
+// 2 bad flags or a malformed input script.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "AppDelegate.h"
+#include "DataManager.h"
 #include "LaunchFlags.h"
 #include "SceneApp.h"
 #include "autoplay/AutoPlayer.h"
@@ -18,6 +20,7 @@
 #include "zw/Application.h"
 #include "zw/Device.h"
 #include "zw/FileUtils.h"
+#include "zw/MessageBox.h"
 #include "zw/Random.h"
 
 #ifndef ZWOOP_VERSION
@@ -44,6 +47,19 @@ bool useDataDir(const std::string& dir, std::string& error) {
     return true;
 }
 
+// A save that cannot be used is not covered by a fresh game: the player is told
+// which folder and why (stderr, and a message box in the window), and the
+// program stops before anything is played.
+int cannotUseSave(const std::string& problem, bool headless) {
+    const std::string message = problem +
+                                ".\nYour saved game there is left as it is: nothing was played or saved.\n"
+                                "Make the folder writable and its files readable, or start Zwoop with "
+                                "--data-dir and another folder.";
+    std::fprintf(stderr, "zwoop: %s\n", message.c_str());
+    if (!headless) zw::showMessageBox("Zwoop cannot open its save", "Zwoop " + message);
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -62,6 +78,7 @@ int main(int argc, char** argv) {
     if (!flags.dataDir.empty() && !useDataDir(flags.dataDir, error)) return badFlags(error);
     if (!flags.language.empty()) zw::setLanguageOverride(flags.language);
     if (flags.seed) zw::setRandomSource(zw::makeSeededSource(*flags.seed));
+    if (!flags.gallery && !DataManager::openSave(error)) return cannotUseSave(error, flags.run.headless);
     host::DesktopHost::install();
 
     if (flags.gallery) {

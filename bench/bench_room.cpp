@@ -4,11 +4,13 @@
 // program uses without a display: the headless software renderer over an
 // XRGB8888 picture and OpenGL through SDL's offscreen video driver. Each frame
 // steps the director 1/60 s and draws; the GPU path waits for a one-pixel
-// read-back so whole frames are timed. Reports median_ms and p99_ms.
+// read-back so whole frames are timed. Reports median_ms and p99_ms. For scale,
+// the same frames of a scene holding only the full-screen room picture.
 //   build/release/bench/bench_room
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -22,7 +24,9 @@
 #include "zw/FileUtils.h"
 #include "zw/Log.h"
 #include "zw/Random.h"
+#include "zw/Scene.h"
 #include "zw/Settings.h"
+#include "zw/Sprite.h"
 #include "zw/Texture.h"
 
 namespace {
@@ -60,7 +64,20 @@ void openSized(benchkit::Target& t, bool software, int width, int height) {
     if (t.renderer) SDL_RenderSetLogicalSize(t.renderer, width, height);
 }
 
-void roomFrames(benchmark::State& state, bool software) {
+// The room's scene, or for comparison a scene holding only the room picture
+// that covers the screen (what any full-screen scene pays at the least).
+zw::Scene* roomOrPicture(bool pictureOnly, const zw::Size& size) {
+    if (!pictureOnly) return GameScene::createScene();
+    zw::Scene* scene = zw::Scene::create();
+    zw::Sprite* room = zw::Sprite::create("room.png");
+    const zw::Size image = room->getContentSize();
+    room->setScale(std::max(size.width / image.width, size.height / image.height));
+    room->setPosition(size.width / 2.f, size.height / 2.f);
+    scene->addChild(room);
+    return scene;
+}
+
+void roomFrames(benchmark::State& state, bool software, bool pictureOnly = false) {
     static GameFolder folder;
     zw::LogCapture quiet(true);
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
@@ -79,7 +96,7 @@ void roomFrames(benchmark::State& state, bool software) {
     DataManager* game = DataManager::sharedManager();
     game->setDay(3);
     game->setDayEvent(DayEventDone, 3);
-    director.runWithScene(GameScene::createScene());
+    director.runWithScene(roomOrPicture(pictureOnly, director.getWinSize()));
     for (int i = 0; i < 60; ++i) {  // the menu faded in, textures uploaded, the heroine under way
         director.stepFrame(1.f / 60.f);
         zw::sdl::drawFrame();
@@ -95,6 +112,8 @@ void roomFrames(benchmark::State& state, bool software) {
 
 void BM_RoomMenuSoftware(benchmark::State& state) { roomFrames(state, true); }
 void BM_RoomMenuOffscreenGL(benchmark::State& state) { roomFrames(state, false); }
+void BM_PictureOnlySoftware(benchmark::State& state) { roomFrames(state, true, true); }
+void BM_PictureOnlyOffscreenGL(benchmark::State& state) { roomFrames(state, false, true); }
 
 }  // namespace
 
@@ -110,6 +129,11 @@ BENCHMARK(BM_RoomMenuOffscreenGL)
     ->Args({1080, 1920, 0})
     ->Args({1080, 1920, 1})
     ->Iterations(600)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_PictureOnlySoftware)->Args({640, 1136, 0})->Args({1080, 1920, 0})->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PictureOnlyOffscreenGL)->Args({640, 1136, 0})->Args({1080, 1920, 0})->Iterations(600)
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -112,6 +112,16 @@ zw::ColorLayer* backdrop(const zw::Size& size, const zw::Color4B& colour) {
     return layer;
 }
 
+void modalKeys(zw::Node* screen, std::function<void()> onEscape, std::function<void()> onEnter) {
+    zw::KeyListener* keys = zw::KeyListener::create();
+    keys->onKeyPressed = [escape = std::move(onEscape), enter = std::move(onEnter)](zw::Key k) {
+        if (k == zw::Key::Escape && escape) escape();
+        if (k == zw::Key::Enter && enter) enter();
+        return true;
+    };
+    zw::Director::instance().getEventDispatcher().addKeyListener(keys, screen);
+}
+
 zw::MenuItem* button(const std::string& label, const zw::Size& size, const zw::Color4B& fill,
                      const zw::Color4B& textColour, const std::string& name, std::function<void()> onTap) {
     auto* item = zw::MenuItemSprite::create(buttonLook(label, size, fill, textColour),

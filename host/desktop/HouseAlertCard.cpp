@@ -62,6 +62,7 @@ void HouseAlertCard::build(const zw::Size& screen, const Texts& texts, std::func
     tag->setPosition(pw / 2.f, ph * 0.955f);
     box->addChild(tag);
 
+    card::modalKeys(this, onClose, onOpen);
     const zw::Size buttonSize(pw * 0.4f, ph * 0.13f);
     zw::MenuItem* close = card::button(card::localized("Close", "閉じる"), buttonSize, zw::Color4B(170, 170, 180, 255),
                                        zw::Color4B(255, 255, 255, 255), HouseAdFeed::kCloseName, std::move(onClose));

@@ -1,7 +1,7 @@
 // Five days in the room from a fresh folder, played by an input script as the
 // program's --script plays them (keys only), with the stored state checked after
 // each day. The days advance through the room's own outcomes (a wasted day, a
-// prize competition), so the stand-ins of the other scenes play no part.
+// prize competition), so the day stays in the room from start to end.
 #include <string>
 
 #include "AppDelegate.h"

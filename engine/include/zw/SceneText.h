@@ -1,7 +1,6 @@
 // The texts on screen, as a tester sees them: what scripts tap, expect and wait
 // for. A text is shown when its node and every parent are visible, its displayed
-// opacity is above zero (a transparent parent does not hide it unless its opacity
-// cascades), and it is in the running scene or the host overlay.
+// opacity is above zero, and it is in the running scene or the host overlay.
 // Texts are named as the player reads them, in either language: the game notes
 // each pair of texts it chooses between (noteTranslation), and a name matches
 // its own text or its counterpart.

@@ -22,11 +22,12 @@ void addPair(std::string_view from, std::string_view to) {
     known.emplace_back(to);
 }
 
-// A hidden node hides its subtree; a transparent one only itself, since its
-// children carry its opacity in theirs when they take it (cascading).
 void collect(Node* node, std::vector<ShownText>& out) {
     if (!node->isVisible()) return;
-    std::string text = node->getDisplayedOpacity() > 0 ? node->describe() : std::string();
+    // A transparent node hides its children only when its opacity passes to them.
+    const bool transparent = node->getDisplayedOpacity() == 0;
+    if (transparent && node->isCascadeOpacityEnabled()) return;
+    std::string text = transparent ? std::string() : node->describe();
     const auto& children = node->getChildren();
     std::size_t i = 0;
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) collect(children[i], out);
