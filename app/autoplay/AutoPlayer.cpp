@@ -20,6 +20,7 @@
 #include "ZwoopMenuLayer.h"
 #include "ZwoopScene.h"
 #include "autoplay/Screen.h"
+#include "host/DesktopHost.h"
 #include "host/DesktopInterstitials.h"
 #include "host/DesktopRewardVideo.h"
 #include "host/HouseAdFeed.h"
@@ -65,10 +66,14 @@ zw::Node* child(zw::Node* parent, const std::string& name) { return parent ? par
 AutoPlayer::AutoPlayer(const AutoPlayOptions& options)
     : options_(options), strategy_(Strategy::create(options.strategy, options.seed)) {
     if (!strategy_) strategy_ = Strategy::create("random", options.seed);
-    if (!options_.stateLog.empty()) stateLog_.open(options_.stateLog);
+    // States are written between frames and at the end of every grouped change.
+    if (!options_.stateLog.empty() && stateLog_.open(options_.stateLog))
+        DataManager::setGroupedChangeObserver([this] { stateLog_.note(); });
 }
 
-AutoPlayer::~AutoPlayer() = default;
+AutoPlayer::~AutoPlayer() {
+    if (stateLog_.isOpen()) DataManager::setGroupedChangeObserver({});
+}
 
 // ---- the frame ----------------------------------------------------------------------
 
@@ -236,7 +241,8 @@ AutoPlayer::Step AutoPlayer::look() {
     return wait(layer ? std::string(layer->kindName()) : "the scene's layer");
 }
 
-// The host's screens over the game: the reward video, interstitials, house ads.
+// The host's screens over the game: the reward video, interstitials, house ads,
+// the leaderboard.
 std::optional<AutoPlayer::Step> AutoPlayer::lookOverlay() {
     zw::Node* overlay = director().getOverlay();
     if (!overlay) return std::nullopt;
@@ -251,6 +257,8 @@ std::optional<AutoPlayer::Step> AutoPlayer::lookOverlay() {
         return tap(findNamed(card, host::DesktopInterstitials::kCloseName), "the interstitial's close button");
     if (zw::Node* card = child(overlay, host::HouseAdFeed::kAlertName); card && isShown(card))
         return tap(findNamed(card, host::HouseAdFeed::kCloseName), "the house ad's close button");
+    if (zw::Node* board = child(overlay, host::DesktopHost::kLeaderboardName); board && isShown(board))
+        return tap(findNamed(board, host::DesktopHost::kLeaderboardCloseName), "the leaderboard's close button");
     return std::nullopt;
 }
 
