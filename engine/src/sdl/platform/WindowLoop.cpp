@@ -115,7 +115,7 @@ int WindowLoop::run() {
         }
         waitForNextFrame();
     }
-    int code = runner_->exitCode();
+    int code = std::max(runner_->exitCode(), driverCode_.value_or(0));
     shutDown();
     return code;
 }
@@ -127,6 +127,7 @@ bool WindowLoop::stepFrames() {
     Director& director = Director::instance();
     for (int frames = clock_.addElapsed(elapsed); frames > 0; --frames) {
         if (hasScript_ && !runner_->beginFrame()) return false;
+        if (options_.frameDriver && (driverCode_ = options_.frameDriver())) return false;
         director.stepFrame(Director::kFrameInterval);
         if (director.isQuitRequested()) return false;
     }
