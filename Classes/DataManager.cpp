@@ -1,18 +1,23 @@
 #include "DataManager.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <climits>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "Common.h"
 #include "zw/FileUtils.h"
 #include "zw/Log.h"
+#include "zw/Printable.h"
 #include "zw/Random.h"
 #include "zw/Settings.h"
 
 namespace {
 
 DataManager* gInstance = nullptr;
+std::function<void()> gGroupObserver;
 
 // Stored-settings keys.
 constexpr const char* kKeyBestScore = "BestScore";
@@ -28,8 +33,9 @@ constexpr const char* kKeyPower = "power";
 constexpr const char* kKeyHp = "hp";
 constexpr const char* kKeyRemodel = "remodel";
 constexpr const char* kKeyShop = "shop";
-// Set while a rebirth is being written (the reborn count it leads to), so that a
-// launch after a kill in the middle finishes it instead of mixing two generations.
+// Written by older builds while a rebirth was being stored (the reborn count it
+// leads to); a rebirth is now one grouped change, and a launch that still finds
+// the marker finishes that rebirth.
 constexpr const char* kKeyRebirthPending = "rebirthPending";
 
 constexpr int kAbilityMin = 1;
@@ -106,47 +112,421 @@ void DataManager::destroyForTests() {
     gInstance = nullptr;
 }
 
-void DataManager::initialize() {
-    const int pendingRebirth = store().getIntegerForKey(kKeyRebirthPending);
-    initItems();
-    if (pendingRebirth == 0) createDayEvents();
-
-    bestScore = store().getFloatForKey(kKeyBestScore);
-    stopSound = store().getBoolForKey(kKeyStopSound);
-    review = store().getBoolForKey(kKeyReview);
-    score = store().getFloatForKey(kKeyScore);
-    rebornCount = store().getIntegerForKey(kKeyReborn);
-    medal = store().getIntegerForKey(kKeyMedal);
-
-    if (pendingRebirth > 0) {
-        zw::log("転生の途中で終了していました。転生を最後まで行います。");
-        completeRebirth(pendingRebirth);
-        return;
+bool DataManager::openSave(std::string& problem) {
+    const std::string folder = files().getWritablePath();
+    std::string why;
+    if (!files().isFolderWritable(folder, why)) {
+        problem = "cannot save in the folder " + zw::printable(folder, 200) + " (" + why + ")";
+        return false;
     }
-
-    day = store().getIntegerForKey(kKeyDay);
-    if (day != 0) {
-        heart = store().getIntegerForKey(kKeyHeart);
-        tech = store().getIntegerForKey(kKeyTech);
-        power = store().getIntegerForKey(kKeyPower);
-        hp = store().getFloatForKey(kKeyHp);
-        remodel = static_cast<RemodelState>(store().getIntegerForKey(kKeyRemodel));
-        shop = static_cast<ShopState>(store().getIntegerForKey(kKeyShop));
-        return;
+    if (!store().open(folder + kSettingsFile)) {
+        problem = "cannot open the saved settings " + zw::printable(folder + kSettingsFile, 200) + " (" +
+                  store().getOpenError() + ")";
+        return false;
     }
-    // First launch: "day" doubles as the marker that a game exists.
-    setDay(1);
-    setHp(100.f);
-    setNewStatus();
-    setRemodel(RemodelNone);
+    for (const char* name : {kDayEventsFile, kItemCountsFile}) {
+        if (!files().isUsableSaveFile(folder + name, why)) {
+            store().close();
+            problem = "cannot use the saved file " + zw::printable(folder + name, 200) + " (" + why + ")";
+            return false;
+        }
+    }
+    return true;
 }
 
-// ---- grouped changes -----------------------------------------------------------
+void DataManager::initialize() {
+    // What an earlier run left half done is settled before anything is read.
+    finishCutShortGroup();
+    files().removeLeftoverTempFiles(files().getWritablePath());
+    const bool gameStored = store().hasKey(kKeyDay);
+    if (!gameStored) setAsideOrphanFiles();
 
-// PLACEHOLDER: runs the body; the store's transaction and the property lists'
-// intent record come with the save-safety work.
+    // The launch's own writes (a first launch, repairs) land together.
+    groupedChange([&] {
+        initItems();
+        loadPreferences();
+        if (store().hasKey(kKeyRebirthPending)) {
+            // An older build marked a rebirth it did not finish: finish it.
+            const int target = store().getIntegerForKey(kKeyRebirthPending);
+            store().removeKey(kKeyRebirthPending);
+            if (target >= 1) {
+                zw::log("転生の途中で終了していました。転生を最後まで行います。");
+                completeRebirth(target);
+                return;
+            }
+            zw::log("save: \"%s\" held %d, not a reborn count; dropped", kKeyRebirthPending, target);
+        }
+        if (!gameStored) {
+            // First launch: "day" doubles as the marker that a game exists.
+            createDayEvents();
+            setDay(1);
+            setHp(100.f);
+            setNewStatus();
+            setRemodel(RemodelNone);
+            return;
+        }
+        loadGameInProgress();
+        createDayEvents();
+    });
+}
+
+// ---- checked loading ---------------------------------------------------------------
+
+namespace {
+
+// A stored value's description for a log line.
+std::string describe(const zw::Value& v) {
+    switch (v.getType()) {
+        case zw::Value::Type::Null: return "nothing (null)";
+        case zw::Value::Type::String: return "the text '" + zw::printable(v.asString(), 40) + "'";
+        case zw::Value::Type::Integer: return std::to_string(v.asInt64());
+        case zw::Value::Type::Real: return zw::format("%.9g", v.asDouble());
+        case zw::Value::Type::Bool: return v.asBool() ? "true" : "false";
+        case zw::Value::Type::Vector: return "a list";
+        case zw::Value::Type::Map: return "a dictionary";
+    }
+    return "a value";
+}
+
+// What a stored value may be: a whole number or any number, in lo..hi.
+struct Field {
+    const char* key;
+    bool whole;
+    double lo;
+    double hi;
+};
+
+std::string numberText(double v, bool whole) {
+    return whole ? std::to_string(static_cast<long long>(v)) : zw::format("%.9g", v);
+}
+
+std::string rangeText(const Field& f) {
+    const bool open = f.hi >= (f.whole ? static_cast<double>(INT_MAX) : static_cast<double>(FLT_MAX));
+    const std::string from = numberText(f.lo, f.whole);
+    const std::string range = open ? from + " and up" : from + " to " + numberText(f.hi, f.whole);
+    return f.whole ? "the whole numbers " + range : range;
+}
+
+constexpr Field kBestScoreField{kKeyBestScore, false, 0.0, FLT_MAX};
+constexpr Field kStopSoundField{kKeyStopSound, true, 0.0, 1.0};
+constexpr Field kReviewField{kKeyReview, true, 0.0, 1.0};
+constexpr Field kScoreField{kKeyScore, false, 0.0, FLT_MAX};
+constexpr Field kRebornField{kKeyReborn, true, 0.0, INT_MAX};
+constexpr Field kMedalField{kKeyMedal, true, 0.0, INT_MAX};
+constexpr Field kDayField{kKeyDay, true, 1.0, 30.0};
+constexpr Field kHeartField{kKeyHeart, true, kAbilityMin, kAbilityMax};
+constexpr Field kTechField{kKeyTech, true, kAbilityMin, kAbilityMax};
+constexpr Field kPowerField{kKeyPower, true, kAbilityMin, kAbilityMax};
+constexpr Field kHpField{kKeyHp, false, static_cast<double>(kHpMin), static_cast<double>(kHpMax)};
+constexpr Field kRemodelField{kKeyRemodel, true, 0.0, 5.0};
+constexpr Field kShopField{kKeyShop, true, 0.0, 1.0};
+
+// A stored value checked against its field. A finite number outside the field
+// is brought into it; anything else (a text, a null, an infinity) takes
+// `firstLaunch()`. Each repair is one log line.
+struct Checked {
+    bool present = false;
+    bool repaired = false;
+    double value = 0.0;
+};
+
+Checked checkValue(const Field& f, const std::optional<zw::Value>& stored, const std::function<double()>& firstLaunch) {
+    Checked c;
+    if (!stored) return c;
+    c.present = true;
+    const zw::Value& v = *stored;
+    const bool numeric = v.getType() == zw::Value::Type::Integer || v.getType() == zw::Value::Type::Real;
+    const double x = numeric ? v.asDouble() : 0.0;
+    if (!numeric || !std::isfinite(x)) {
+        c.value = firstLaunch();
+        c.repaired = true;
+        zw::log("save: \"%s\" held %s, not %s; using %s, the first launch's value", f.key, describe(v).c_str(),
+                numeric ? "a finite number" : "a number", numberText(c.value, f.whole).c_str());
+        return c;
+    }
+    double y = f.whole ? std::trunc(x) : x;
+    y = std::max(f.lo, std::min(y, f.hi));
+    if (y != x) {
+        c.repaired = true;
+        zw::log("save: \"%s\" held %s, which is not in %s; using %s", f.key, describe(v).c_str(),
+                rangeText(f).c_str(), numberText(y, f.whole).c_str());
+    }
+    c.value = y;
+    return c;
+}
+
+Checked checkStored(const Field& f, const std::function<double()>& firstLaunch) {
+    return checkValue(f, store().getValueForKey(f.key), firstLaunch);
+}
+
+// A value the first launch writes, in a game in progress: missing is repaired
+// like impossible.
+Checked checkGameValue(const Field& f, const std::function<double()>& firstLaunch) {
+    Checked c = checkStored(f, firstLaunch);
+    if (c.present) return c;
+    c.value = firstLaunch();
+    c.repaired = true;
+    zw::log("save: \"%s\" was missing from the game in progress; using %s, the first launch's value", f.key,
+            numberText(c.value, f.whole).c_str());
+    return c;
+}
+
+double zero() { return 0.0; }
+
+}  // namespace
+
+void DataManager::loadPreferences() {
+    Checked c = checkStored(kBestScoreField, zero);
+    bestScore = static_cast<float>(c.value);
+    if (c.repaired) setBestScore(bestScore);
+    c = checkStored(kStopSoundField, zero);
+    stopSound = c.value != 0.0;
+    if (c.repaired) setStopSound(stopSound);
+    c = checkStored(kReviewField, zero);
+    review = c.value != 0.0;
+    if (c.repaired) setReview(review);
+    c = checkStored(kScoreField, zero);
+    score = static_cast<float>(c.value);
+    if (c.repaired) setScore(score);
+    c = checkStored(kRebornField, zero);
+    rebornCount = static_cast<int>(c.value);
+    if (c.repaired) setRebornCount(rebornCount);
+    c = checkStored(kMedalField, zero);
+    medal = static_cast<int>(c.value);
+    if (c.repaired) setMedal(medal);
+}
+
+void DataManager::loadGameInProgress() {
+    Checked c = checkGameValue(kDayField, [] { return 1.0; });
+    day = static_cast<int>(c.value);
+    if (c.repaired) setDay(day);
+    c = checkGameValue(kHpField, [] { return static_cast<double>(kHpMax); });
+    hp = static_cast<float>(c.value);
+    if (c.repaired) setHp(hp);
+
+    // A missing or impossible ability is drawn as a new generation's would be.
+    std::array<int, 3> fresh{};
+    bool drawn = false;
+    auto freshAbility = [&](std::size_t i) {
+        if (!drawn) fresh = drawNewStatus();
+        drawn = true;
+        return static_cast<double>(fresh[i]);
+    };
+    c = checkGameValue(kHeartField, [&] { return freshAbility(0); });
+    heart = static_cast<int>(c.value);
+    if (c.repaired) setHeart(heart);
+    c = checkGameValue(kTechField, [&] { return freshAbility(1); });
+    tech = static_cast<int>(c.value);
+    if (c.repaired) setTech(tech);
+    c = checkGameValue(kPowerField, [&] { return freshAbility(2); });
+    power = static_cast<int>(c.value);
+    if (c.repaired) setPower(power);
+
+    c = checkGameValue(kRemodelField, zero);
+    remodel = static_cast<RemodelState>(static_cast<int>(c.value));
+    if (c.repaired) setRemodel(remodel);
+    // The first launch leaves "shop" unwritten: missing is the normal "not visited".
+    c = checkStored(kShopField, zero);
+    shop = static_cast<ShopState>(static_cast<int>(c.value));
+    if (c.repaired) setShop(shop);
+}
+
+// ---- the save's files ------------------------------------------------------------
+
+namespace {
+
+bool isSaveFileName(const std::string& name) {
+    return name == DataManager::kDayEventsFile || name == DataManager::kItemCountsFile;
+}
+
+// A staged name a record may hold: the file's own name, ".tmp-", digits, '-', digits.
+bool isStagedNameOf(const std::string& staged, const std::string& name) {
+    const std::string prefix = name + ".tmp-";
+    if (staged.compare(0, prefix.size(), prefix) != 0) return false;
+    const std::string rest = staged.substr(prefix.size());
+    const std::size_t dash = rest.find('-');
+    if (dash == std::string::npos || dash == 0 || dash + 1 == rest.size()) return false;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        if (i != dash && (rest[i] < '0' || rest[i] > '9')) return false;
+    }
+    return true;
+}
+
+struct GameLines {
+    const char* saved;
+    const char* notSaved;
+};
+
+// The development lines the game has always written for its two files.
+GameLines linesFor(const std::string& name, bool remove) {
+    if (name == DataManager::kItemCountsFile) return {"アイテムデータを保存成功", "データ書き出し失敗"};
+    if (remove) return {"イベント削除成功", "イベント削除失敗"};
+    return {"イベントセーブ成功", "イベントセーブ失敗"};
+}
+
+std::vector<std::string> wordsOf(const std::string& line) {
+    std::vector<std::string> words;
+    std::size_t at = 0;
+    while (at <= line.size()) {
+        std::size_t space = line.find(' ', at);
+        if (space == std::string::npos) space = line.size();
+        words.push_back(line.substr(at, space - at));
+        at = space + 1;
+    }
+    return words;
+}
+
+}  // namespace
+
+zw::ValueMap DataManager::readSaveFile(const char* name, zw::FileUtils::SaveFileState& state) {
+    if (groupDepth_ > 0) {
+        auto it = pendingFiles_.find(name);
+        if (it != pendingFiles_.end()) {
+            state = it->second.remove ? zw::FileUtils::SaveFileState::Missing : zw::FileUtils::SaveFileState::Read;
+            return it->second.remove ? zw::ValueMap() : it->second.content;
+        }
+    }
+    zw::FileUtils::SaveFileRead read = files().readSaveFile(writablePath(name));
+    state = read.state;
+    return std::move(read.map);
+}
+
+DataManager::FileWrite DataManager::writeSaveFile(const char* name, const zw::ValueMap& content) {
+    if (groupDepth_ > 0) {
+        PendingFile& f = pendingFiles_[name];
+        f.remove = false;
+        f.content = content;
+        return FileWrite::Queued;
+    }
+    return files().writeSaveFile(content, writablePath(name)) ? FileWrite::Written : FileWrite::Failed;
+}
+
+DataManager::FileWrite DataManager::removeSaveFile(const char* name) {
+    if (groupDepth_ > 0) {
+        PendingFile& f = pendingFiles_[name];
+        f.remove = true;
+        f.removedFirst = true;
+        f.content.clear();
+        return FileWrite::Queued;
+    }
+    return files().removeFile(writablePath(name)) ? FileWrite::Written : FileWrite::Failed;
+}
+
 void DataManager::groupedChange(const std::function<void()>& body) {
-    if (body) body();
+    if (!body) return;
+    if (groupDepth_ > 0) {
+        body();  // joins the group around it
+        return;
+    }
+    groupDepth_ = 1;
+    store().beginGroup();
+    body();
+    groupDepth_ = 0;
+    endGroup();
+    if (gGroupObserver) gGroupObserver();
+}
+
+void DataManager::setGroupedChangeObserver(std::function<void()> observer) { gGroupObserver = std::move(observer); }
+
+void DataManager::endGroup() {
+    std::map<std::string, PendingFile> pending = std::move(pendingFiles_);
+    pendingFiles_.clear();
+    if (pending.empty()) {
+        if (!store().commitGroup()) zw::log("save: a grouped change was not stored; play goes on with it in memory");
+        return;
+    }
+
+    // 1. Each new file is written whole under a staged name; the record lists them.
+    std::string record;
+    std::vector<std::string> staged;
+    bool ok = true;
+    for (const auto& [name, file] : pending) {
+        if (file.remove) {
+            record += "remove " + name + "\n";
+            continue;
+        }
+        const std::string path = files().stagingPathFor(writablePath(name.c_str()));
+        if (!files().writeValueMapToFile(file.content, path)) {
+            ok = false;
+            break;
+        }
+        staged.push_back(path);
+        record += "put " + name + " " + path.substr(files().getWritablePath().size()) +
+                  (file.removedFirst ? " renewed" : "") + "\n";
+    }
+    // 2. The settings and the record commit in one transaction: from here on the
+    // change has happened, and a launch after a kill puts the files in place.
+    if (ok) ok = store().setStringForKey(kPendingFilesKey, record);
+    if (ok) {
+        ok = store().commitGroup();
+    } else {
+        store().rollbackGroup();
+    }
+    if (!ok) {
+        for (const std::string& path : staged) files().removeFile(path);
+        for (const auto& [name, file] : pending) zw::log("%s", linesFor(name, file.remove).notSaved);
+        zw::log("save: a grouped change was not stored; play goes on with it in memory");
+        return;
+    }
+    // 3. The files take their new content; the record goes once they all have.
+    if (landFiles(record, true)) store().removeKey(kPendingFilesKey);
+}
+
+bool DataManager::landFiles(const std::string& record, bool logGameLines) {
+    bool all = true;
+    std::size_t from = 0;
+    while (from < record.size()) {
+        std::size_t end = record.find('\n', from);
+        if (end == std::string::npos) end = record.size();
+        const std::string line = record.substr(from, end - from);
+        from = end + 1;
+        if (line.empty()) continue;
+
+        const std::vector<std::string> words = wordsOf(line);
+        const bool put = (words.size() == 3 || (words.size() == 4 && words[3] == "renewed")) && words[0] == "put" &&
+                         isSaveFileName(words[1]) && isStagedNameOf(words[2], words[1]);
+        const bool remove = words.size() == 2 && words[0] == "remove" && isSaveFileName(words[1]);
+        if (!put && !remove) {
+            zw::log("save: the record of a grouped change holds '%s', which names no step of ours; skipped",
+                    zw::printable(line, 80).c_str());
+            continue;
+        }
+        const std::string target = writablePath(words[1].c_str());
+        bool done = true;
+        if (put) {
+            // Already gone when the move happened before the program ended.
+            const std::string stagedPath = writablePath(words[2].c_str());
+            if (files().isFileExist(stagedPath)) done = files().moveSaveFile(stagedPath, target);
+        } else if (files().isFileExist(target)) {
+            done = files().removeFile(target);
+        }
+        all = all && done;
+        if (logGameLines) {
+            if (words.size() == 4) zw::log("%s", linesFor(words[1], true).saved);
+            zw::log("%s", done ? linesFor(words[1], remove).saved : linesFor(words[1], remove).notSaved);
+        }
+    }
+    return all;
+}
+
+void DataManager::finishCutShortGroup() {
+    if (!store().hasKey(kPendingFilesKey)) return;
+    zw::log("save: finishing the last grouped change, stored before the program ended but with files still to put "
+            "in place");
+    landFiles(store().getStringForKey(kPendingFilesKey), false);
+    // A step that cannot be done now would not be done later either; the files stay as they are.
+    store().removeKey(kPendingFilesKey);
+}
+
+void DataManager::setAsideOrphanFiles() {
+    for (const char* name : {kDayEventsFile, kItemCountsFile}) {
+        const std::string path = writablePath(name);
+        if (!files().isFileExist(path)) continue;
+        const std::string aside = files().setFileAside(path, "orphan");
+        if (files().isFileExist(path + ".bak")) files().setFileAside(path + ".bak", "orphan");
+        zw::log("save: the settings store holds no game, so %s is from a game that is gone; moved aside to %s", name,
+                aside.c_str());
+    }
 }
 
 // ---- stored values -----------------------------------------------------------
@@ -234,7 +614,7 @@ void DataManager::setScore(float metres) {
 
 // ---- generations ---------------------------------------------------------------
 
-void DataManager::setNewStatus() {
+std::array<int, 3> DataManager::drawNewStatus() {
     // Each permanent item owned adds 2 to its ability in every new generation.
     const int heartAddition = countFor("0") * 2;
     const int techAddition = countFor("1") * 2;
@@ -251,16 +631,22 @@ void DataManager::setNewStatus() {
     const int r1 = zw::randomInt(0, spread);
     const int r2 = zw::randomInt(0, spread);
     const int r3 = zw::randomInt(0, spread);
-    setHeart(r1 + 1 + heartAddition + bonus);
-    setTech(r2 + 1 + techAddition + bonus);
-    setPower(r3 + 1 + powerAddition + bonus);
+    return {clampAbility(r1 + 1 + heartAddition + bonus), clampAbility(r2 + 1 + techAddition + bonus),
+            clampAbility(r3 + 1 + powerAddition + bonus)};
+}
+
+void DataManager::setNewStatus() {
+    const std::array<int, 3> status = drawNewStatus();
+    setHeart(status[0]);
+    setTech(status[1]);
+    setPower(status[2]);
 }
 
 void DataManager::resetGameScores() {
-    zw::log("データをリセット");
-    const int target = getRebornCount() + 1;
-    store().setIntegerForKey(kKeyRebirthPending, target);
-    completeRebirth(target);
+    groupedChange([&] {
+        zw::log("データをリセット");
+        completeRebirth(getRebornCount() + 1);
+    });
 }
 
 void DataManager::completeRebirth(int target) {
@@ -281,16 +667,15 @@ void DataManager::completeRebirth(int target) {
     saveItemCounts();
 
     dayEvents.clear();
-    if (files().removeFile(writablePath(kDayEventsFile))) {
-        zw::log("イベント削除成功");
-    } else {
-        zw::log("イベント削除失敗");
+    switch (removeSaveFile(kDayEventsFile)) {
+        case FileWrite::Written: zw::log("イベント削除成功"); break;
+        case FileWrite::Failed: zw::log("イベント削除失敗"); break;
+        case FileWrite::Queued: break;  // logged when the group lands
     }
 
     setNewStatus();
     initItems();
     createDayEvents();
-    store().removeKey(kKeyRebirthPending);
 }
 
 CharaState DataManager::getCharastate() {
@@ -302,19 +687,101 @@ CharaState DataManager::getCharastate() {
 
 void DataManager::initItems() {
     itemData = files().getValueMapFromFile(kItemDataFile);
-    itemCounts = files().getValueMapFromFile(writablePath(kItemCountsFile));
+    zw::FileUtils::SaveFileState state = zw::FileUtils::SaveFileState::Missing;
+    itemCounts = readSaveFile(kItemCountsFile, state);
+    bool repaired = state == zw::FileUtils::SaveFileState::Lost;
     for (std::size_t pos = 0; pos < itemData.size(); ++pos) {
         const zw::ValueMap* item = catalogueEntry(static_cast<int>(pos));
         if (!item || !item->count("ID")) continue;
         const std::string key = fieldOf(*item, "ID").asString();
-        itemCounts[key] = zw::Value(countFor(key));
+        auto it = itemCounts.find(key);
+        int count = 0;
+        if (it != itemCounts.end()) {
+            const std::string what = "item \"" + key + "\" count";
+            const Field field{what.c_str(), true, 0.0, INT_MAX};
+            const Checked c = checkValue(field, it->second, zero);
+            count = static_cast<int>(c.value);
+            repaired = repaired || c.repaired;
+        }
+        itemCounts[key] = zw::Value(count);
     }
+    // A file that could not be read is left alone rather than overwritten blind.
+    if (repaired && state != zw::FileUtils::SaveFileState::Unreadable) saveItemCounts();
 }
 
 // ---- calendar ------------------------------------------------------------------
 
+namespace {
+
+// Whether `event` is one that day `d` can hold: what the calendar places there,
+// what play writes there (done, good condition announced, the prize
+// competition's deliveries), and nothing else.
+bool isPossibleEvent(int d, int event) {
+    switch (d) {
+        case 1: return event == DayEventFirstDay || event == DayEventDone;
+        case 10: return event == DayEventRehearsal || event == DayEventDone;
+        case 30: return event == DayEventChampionship;
+        case 9:
+        case 19:
+        case 29:
+            return event == DayEventPostcard || event == DayEventDone ||
+                   (event >= DayEventDopeG && event <= DayEventPowerDVD);
+        default:
+            return event == DayEventNone || (event >= DayEventDopeG && event <= DayEventPowerDVD) ||
+                   (event >= DayEventDunningLetter && event <= DayEventRiceBalls) || event == DayEventDone ||
+                   event == DayEventGymInvitation;
+    }
+}
+
+// The event an impossible or missing entry of day `d` becomes, on `today`: a
+// fixed event while its day is still ahead, done once it is past; none elsewhere.
+int repairedEvent(int d, int today) {
+    const int fixed = fixedEventFor(d);
+    if (d == DataManager::kDaysPerGeneration || fixed == DayEventNone) return fixed;
+    return d < today ? static_cast<int>(DayEventDone) : fixed;
+}
+
+}  // namespace
+
+bool DataManager::checkCalendar() {
+    int repairs = 0;
+    for (auto it = dayEvents.begin(); it != dayEvents.end();) {
+        const std::string& key = it->first;
+        bool isDay = false;
+        for (int d = 1; d <= kDaysPerGeneration && !isDay; ++d) isDay = key == std::to_string(d);
+        if (isDay) {
+            ++it;
+            continue;
+        }
+        zw::log("save: the calendar holds '%s', which is not a day of it; removed", zw::printable(key, 40).c_str());
+        it = dayEvents.erase(it);
+        ++repairs;
+    }
+    for (int d = 1; d <= kDaysPerGeneration; ++d) {
+        const std::string key = std::to_string(d);
+        auto it = dayEvents.find(key);
+        if (it == dayEvents.end()) {
+            const int event = repairedEvent(d, day);
+            zw::log("save: calendar day %d was missing; using %d", d, event);
+            dayEvents[key] = zw::Value(event);
+            ++repairs;
+            continue;
+        }
+        const zw::Value& v = it->second;
+        const bool numeric = v.getType() == zw::Value::Type::Integer || v.getType() == zw::Value::Type::Real;
+        const double x = numeric ? v.asDouble() : -1.0;
+        if (numeric && x == std::trunc(x) && x >= 0.0 && x <= 15.0 && isPossibleEvent(d, static_cast<int>(x))) continue;
+        const int event = repairedEvent(d, day);
+        zw::log("save: calendar day %d held %s, which that day cannot hold; using %d", d, describe(v).c_str(), event);
+        it->second = zw::Value(event);
+        ++repairs;
+    }
+    return repairs > 0;
+}
+
 void DataManager::createDayEvents() {
-    dayEvents = files().getValueMapFromFile(writablePath(kDayEventsFile));
+    zw::FileUtils::SaveFileState state = zw::FileUtils::SaveFileState::Missing;
+    dayEvents = readSaveFile(kDayEventsFile, state);
     const std::vector<DayEvent> pool = {DayEventDopeG,         DayEventPowerDVD,      DayEventHeartDVD,
                                         DayEventTechDVD,       DayEventDunningLetter, DayEventGoodCondition,
                                         DayEventPudding,       DayEventRiceBalls};
@@ -327,18 +794,16 @@ void DataManager::createDayEvents() {
             }
             dayEvents[std::to_string(d)] = zw::Value(event);
         }
+        if (state == zw::FileUtils::SaveFileState::Lost && day > 1) {
+            // The days already lived are not played again (the opening story among them).
+            const int lived = std::min(day, kDaysPerGeneration) - 1;
+            for (int d = 1; d <= lived; ++d) dayEvents[std::to_string(d)] = zw::Value(static_cast<int>(DayEventDone));
+            zw::log("save: the calendar was lost; a new one is drawn with days 1 to %d done", lived);
+        }
+        // A file that could not be read is left alone rather than overwritten blind.
+        if (state != zw::FileUtils::SaveFileState::Unreadable) saveDayEvents();
+    } else if (checkCalendar()) {
         saveDayEvents();
-    } else {
-        // A stored calendar missing days would leave the championship unreachable:
-        // fill the gaps with the fixed events (or none) without new draws.
-        int filled = 0;
-        for (int d = 1; d <= kDaysPerGeneration; ++d) {
-            if (dayEvents.emplace(std::to_string(d), zw::Value(fixedEventFor(d))).second) ++filled;
-        }
-        if (filled > 0) {
-            zw::log("calendar file lacked %d day(s); filled them in", filled);
-            saveDayEvents();
-        }
     }
     for (std::size_t d = 1; d <= dayEvents.size(); ++d) {
         auto it = dayEvents.find(std::to_string(d));
@@ -377,10 +842,10 @@ void DataManager::setDayEvent(DayEvent event, int d) {
 }
 
 void DataManager::saveDayEvents() {
-    if (files().writeValueMapToFile(dayEvents, writablePath(kDayEventsFile))) {
-        zw::log("イベントセーブ成功");
-    } else {
-        zw::log("イベントセーブ失敗");
+    switch (writeSaveFile(kDayEventsFile, dayEvents)) {
+        case FileWrite::Written: zw::log("イベントセーブ成功"); break;
+        case FileWrite::Failed: zw::log("イベントセーブ失敗"); break;
+        case FileWrite::Queued: break;  // logged when the group lands
     }
 }
 
@@ -465,10 +930,10 @@ int DataManager::countFor(const std::string& id) const {
 }
 
 void DataManager::saveItemCounts() {
-    if (files().writeValueMapToFile(itemCounts, writablePath(kItemCountsFile))) {
-        zw::log("アイテムデータを保存成功");
-    } else {
-        zw::log("データ書き出し失敗");
+    switch (writeSaveFile(kItemCountsFile, itemCounts)) {
+        case FileWrite::Written: zw::log("アイテムデータを保存成功"); break;
+        case FileWrite::Failed: zw::log("データ書き出し失敗"); break;
+        case FileWrite::Queued: break;  // logged when the group lands
     }
 }
 

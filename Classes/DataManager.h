@@ -1,13 +1,19 @@
 // The heroine's state and every rule that turns a choice into numbers. One
 // instance per process (sharedManager), never destroyed. Each setter writes its
 // settings key at once; the calendar and the item counts live in property lists
-// in the writable folder, rewritten whole after every change.
+// in the writable folder, rewritten whole after every change. The settings store
+// and the two lists are one save: an outcome of several values lands whole
+// through groupedChange, and loading checks every value (docs/ARCHITECTURE.md,
+// "The save").
 #pragma once
 
+#include <array>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "zw/FileUtils.h"
 #include "zw/Value.h"
 
 // The event of one calendar day.
@@ -67,6 +73,11 @@ public:
     // Test-only: drops the instance so the next sharedManager() loads afresh from
     // the current writable folder and settings store. The game never calls it.
     static void destroyForTests();
+    // Opens the save in the writable folder for this run, before the first
+    // sharedManager(): the folder must take new files and the settings store and
+    // the two lists must open. Otherwise false, with what is wrong and in which
+    // folder in `problem`, and the save is left as it is.
+    static bool openSave(std::string& problem);
 
     // ---- stored values (each setter clamps, then writes its key at once) ----
     virtual bool getStopSound();
@@ -100,8 +111,12 @@ public:
     // Every stored value written inside `body` (setters, item counts, the
     // calendar) lands together or not at all, whatever instant the program is
     // killed. A call inside another joins the outermost one. Every outcome that
-    // writes several values goes through here.
+    // writes several values goes through here. Reads inside see the new values;
+    // a group that cannot be stored is logged and play goes on with it in memory.
     void groupedChange(const std::function<void()>& body);
+    // Called after each outermost grouped change has been stored, for tools that
+    // follow the save as it goes (autoplay's state log). Empty: none.
+    static void setGroupedChangeObserver(std::function<void()> observer);
 
     // ---- loading and generations -----------------------------------------
     void initialize();
@@ -155,7 +170,10 @@ public:
     static constexpr const char* kItemCountsFile = "itemCounts.plist";
     static constexpr const char* kItemDataFile = "ItemData.plist";
     static constexpr const char* kPrizeFile = "prize.plist";
+    static constexpr const char* kSettingsFile = "settings.sqlite";
     static constexpr int kDaysPerGeneration = 30;
+    // Settings key of a grouped change's files while they are being put in place.
+    static constexpr const char* kPendingFilesKey = "pendingFiles";
 
 protected:
     DataManager() = default;
@@ -166,9 +184,36 @@ private:
     DataManager& operator=(const DataManager&) = delete;
 
     void saveItemCounts();
-    // The rebirth's steps after the log line, towards reborn count `target`; safe
-    // to run again when a previous run was cut short.
+    // The rebirth's steps after the log line, towards reborn count `target`.
     void completeRebirth(int target);
+    // Heart, technique and power of a new generation (inheritance, genius roll).
+    std::array<int, 3> drawNewStatus();
+
+    // ---- the save's files and checked loading ------------------------------
+    enum class FileWrite { Written, Failed, Queued };
+    struct PendingFile {
+        bool remove = false;        // the group ends with the file gone
+        bool removedFirst = false;  // the group removed it before writing it anew
+        zw::ValueMap content;
+    };
+    // The save file `name` as the game sees it: inside a group, what the group wrote.
+    zw::ValueMap readSaveFile(const char* name, zw::FileUtils::SaveFileState& state);
+    FileWrite writeSaveFile(const char* name, const zw::ValueMap& content);
+    FileWrite removeSaveFile(const char* name);
+    // Stores the outermost group: stages its files, commits the settings with the
+    // record of them, then puts them in place.
+    void endGroup();
+    // Puts a committed group's files in place from its record; true when all are.
+    bool landFiles(const std::string& record, bool logGameLines);
+    // At launch: finishes a group whose settings were committed but whose files
+    // were not all in place when the program ended.
+    void finishCutShortGroup();
+    // At launch with no game stored: the lists of a game that is gone go aside.
+    void setAsideOrphanFiles();
+    void loadPreferences();
+    void loadGameInProgress();
+    // Day-by-day check of a stored calendar; true when something was repaired.
+    bool checkCalendar();
     int countFor(const std::string& id) const;
     std::vector<int> withBoosters(int base);
     // The prize row's text for the current score, or "Error" when no row covers it.
@@ -192,4 +237,7 @@ private:
     RemodelState remodel = RemodelNone;
     ShopState shop = ShopNotVisited;
     float score = 0.f;
+
+    int groupDepth_ = 0;
+    std::map<std::string, PendingFile> pendingFiles_;
 };

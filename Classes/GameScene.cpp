@@ -207,6 +207,8 @@ void GameScene::createCharacter() {
 
 void GameScene::onEnterTransitionDidFinish() {
     zw::ColorLayer::onEnterTransitionDidFinish();
+    if (entered) return;  // the day's event plays once per visit
+    entered = true;
     createDayEvent();
     Common::playBGM("room_bgm.mp3");
     if (character) character->boneAnimate();
@@ -220,6 +222,13 @@ void GameScene::createDayEvent() {
     const int day = data->getDay();
     if (day < 1 || day > DataManager::kDaysPerGeneration) {
         zw::log("GameScene: day %d is outside 1..%d; only the menu is shown", day, DataManager::kDaysPerGeneration);
+        createTabMenu();
+        return;
+    }
+    const zw::ValueMap& calendar = data->getDayEvents();
+    const auto entry = calendar.find(std::to_string(day));
+    if (entry != calendar.end() && entry->second.getType() != zw::Value::Type::Integer) {
+        zw::log("GameScene: day %d's calendar entry is not a number; only the menu is shown", day);
         createTabMenu();
         return;
     }
@@ -567,12 +576,13 @@ void GameScene::tabTapped(int tab) {
             }
             return;
         case 1:
+            // The same words in both languages.
             showQuestion(AlertRandom, L("Random", "ランダム"), L("Do you depend on her mood?", "気分に任せて行動する？"),
-                         "Yes", "No");
+                         L("Yes", "Yes"), L("No", "No"));
             return;
         case 2:
-            showQuestion(AlertHeal, L("Heal", "体力を回復"), L("Do you sleep anymore today?", "今日はもう寝る？"), "Yes",
-                         "No");
+            showQuestion(AlertHeal, L("Heal", "体力を回復"), L("Do you sleep anymore today?", "今日はもう寝る？"),
+                         L("Yes", "Yes"), L("No", "No"));
             return;
         case 3: leaveRoomFor(StatusScene::createScene(), 0.3f, false); return;
         case 4: leaveRoomFor(SettingScene::createScene(), 0.3f, false); return;

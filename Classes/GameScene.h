@@ -137,5 +137,6 @@ private:
     CharacterSprite* character = nullptr;  // child
     zw::Node* iconBanner = nullptr;        // child once shown; the bridge's strip
     zw::RefPtr<zw::Node> trainingChoice;   // the training choice layer while it may be open
+    bool entered = false;                  // the visit has begun
     bool leaving = false;                  // a scene change has been asked for
 };

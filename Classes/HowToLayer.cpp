@@ -1,6 +1,7 @@
 #include "HowToLayer.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "Common.h"
 #include "zw/Action.h"
@@ -42,15 +43,17 @@ void addAlone(zw::Node* panel, zw::MenuItem* item) {
     panel->addChild(menu);
 }
 
-// Shrinks the label's font from `fontSize` until the text fits `room` (a zero
-// side is not checked), down to half the size at most.
-void fitText(zw::Label* label, float fontSize, const zw::Size& room) {
+constexpr float kUnbounded = std::numeric_limits<float>::infinity();
+
+// Shrinks the label's font from `fontSize` until the text fits the room, down to
+// half the size at most.
+void fitText(zw::Label* label, float fontSize, float maxWidth, float maxHeight) {
     constexpr float kStep = 0.92f;
     const float smallest = fontSize * 0.5f;
     label->setFontSize(fontSize);
     auto fits = [&] {
         const zw::Size size = label->getContentSize();
-        return (room.width <= 0.f || size.width <= room.width) && (room.height <= 0.f || size.height <= room.height);
+        return size.width <= maxWidth && size.height <= maxHeight;
     };
     while (!fits() && fontSize * kStep >= smallest) {
         fontSize *= kStep;
@@ -191,9 +194,9 @@ void HowToLayer::setPage(int newPage) {
 
     const bool japanese = Common::judgeLanguageIsJapanese();
     titleLabel->setString(pageText(japanese ? "title_jp" : "title"));
-    fitText(titleLabel, titleFontSize, zw::Size(titleRoom, 0.f));
+    fitText(titleLabel, titleFontSize, titleRoom, kUnbounded);
     detailLabel->setString(pageText(japanese ? "detail_jp" : "detail"));
-    fitText(detailLabel, detailFontSize, zw::Size(0.f, detailRoom));
+    fitText(detailLabel, detailFontSize, kUnbounded, detailRoom);
     pageImage->setVisible(count > 0);
     if (count > 0) {
         zw::Texture* picture = zw::TextureCache::instance().addImage(

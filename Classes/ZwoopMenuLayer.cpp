@@ -1,5 +1,7 @@
 #include "ZwoopMenuLayer.h"
 
+#include <algorithm>
+
 #include "Common.h"
 #include "RoundedBoxSprite.h"
 #include "StatusScene.h"
@@ -13,6 +15,15 @@
 namespace {
 
 constexpr uint8_t kVeilOpacity = 125;
+
+// Shrinks `label` uniformly until it fits `room`; never enlarges it.
+void fitInto(zw::Label* label, const zw::Size& room) {
+    const zw::Size size = label->getContentSize();
+    float scale = 1.f;
+    if (size.width > room.width) scale = room.width / size.width;
+    if (size.height * scale > room.height) scale = room.height / size.height;
+    label->setScale(scale);
+}
 
 struct ButtonLook {
     zw::Color3B color;
@@ -54,19 +65,26 @@ void ZwoopMenuLayer::createMenu() {
     board->setPosition(size.width * 1.5f, size.height / 2.f);
     addChild(board);
 
+    // The title stays on one line and the rules keep a margin inside the board,
+    // clear of the title and the buttons: both shrink when they would not fit.
+    const float margin = b.width * 0.05f;
     zw::Label* title = zw::Label::create(Common::localize("Zwoop Championship rules", "-ズウープ選手権ルール-"),
-                                         Common::kTitleFont, b.height * 0.06f, zw::Size(b.width, 0.f),
+                                         Common::kTitleFont, b.height * 0.06f, zw::Size(),
                                          zw::TextHAlignment::CENTER);
     title->setTextColor(zw::Color4B::BLACK);
     title->setPosition(b.width / 2.f, b.height * 0.95f);
+    fitInto(title, zw::Size(b.width - 2.f * margin, b.height * 0.08f));
     board->addChild(title);
 
+    const float textWidth = b.width - 2.f * margin;
     zw::Label* rules = zw::Label::create(
         Common::localize("1,Stop bar in a timely manner.\n\n2,Fly.\n\n3,Fly higher than anyone.",
                          "1,タイミング良くバーを止める\n\n2,飛ぶ\n\n3,より高く飛ぶ"),
-        Common::kTitleFont, b.height * 0.075f, zw::Size(b.width, 0.f), zw::TextHAlignment::LEFT);
+        Common::kTitleFont, b.height * 0.075f, zw::Size(textWidth, 0.f), zw::TextHAlignment::LEFT);
     rules->setTextColor(zw::Color4B::BLACK);
     rules->setPosition(b.width / 2.f, b.height * 0.55f);
+    // Between the title (from 0.9 of the board up) and the buttons (up to 0.15).
+    fitInto(rules, zw::Size(textWidth, 2.f * std::min(0.9f - 0.55f, 0.55f - 0.16f) * b.height));
     board->addChild(rules);
 
     const float bw = b.width * 0.4f;
@@ -81,6 +99,7 @@ void ZwoopMenuLayer::createMenu() {
         zw::Label* text = zw::Label::create(Common::localize(kButtons[i].english, kButtons[i].japanese),
                                             Common::kTitleFont, boxSize.height / 2.f);
         text->setTextColor(zw::Color4B::BLACK);
+        fitInto(text, zw::Size(bw * 0.9f, boxSize.height));
         zw::MenuItemLabel* item = zw::MenuItemLabel::create(text, [this, i](zw::MenuItem*) { tappedButton(i); });
         item->setPosition(at);
         buttons[static_cast<std::size_t>(i)] = item;
@@ -106,12 +125,11 @@ void ZwoopMenuLayer::tappedButton(int index) {
 
 void ZwoopMenuLayer::createKeyListener() {
     zw::KeyListener* keys = zw::KeyListener::create();
-    keys->onKeyPressed = [this](zw::Key key) { return pressedKey(static_cast<int>(key)); };
+    keys->onKeyPressed = [this](zw::Key key) { return pressedKey(key); };
     zw::Director::instance().getEventDispatcher().addKeyListener(keys, this);
 }
 
-bool ZwoopMenuLayer::pressedKey(int code) {
-    const auto key = static_cast<zw::Key>(code);
+bool ZwoopMenuLayer::pressedKey(zw::Key key) {
     // The buttons do not exist before the board is built.
     if (!board || closed) return key == zw::Key::Enter || key == zw::Key::Space;
     switch (key) {

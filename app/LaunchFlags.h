@@ -1,5 +1,7 @@
 // The program's command line. Every flag is optional; a flag the program does
-// not know, a missing value or a value out of range is an error (exit code 2).
+// not know, a missing value, a value out of range or a flag given twice is an
+// error (exit code 2). Messages quote at most 80 characters of what was typed,
+// with control characters escaped.
 #pragma once
 
 #include <cstdint>
@@ -10,11 +12,13 @@
 #include "zw/Application.h"
 
 struct LaunchFlags {
-    zw::RunOptions run;              // --headless, --fullscreen, --size, --script
+    zw::RunOptions run;              // --headless, --fullscreen, --size (64..4096 per side), --script, --fast
     std::string dataDir;             // --data-dir; empty: the desktop's own folder
     std::string language;            // --lang en|ja; empty: the device's language
     std::optional<uint32_t> seed;    // --seed N; none: a time-seeded random source
     bool gallery = false;            // --gallery: the engine gallery instead of the game
+    int autoplay = 0;                // --autoplay N: N whole generations played by themselves (0: none)
+    std::string strategy;            // --strategy random|greedy, with --autoplay; empty: random
     bool help = false;
     bool version = false;
 };
@@ -25,6 +29,7 @@ struct FlagsResult {
 };
 
 // `args` are the arguments after the program name. "--flag value" and
-// "--flag=value" both work; the last of a repeated flag wins.
+// "--flag=value" both work; in the first form a value that starts with "--" is
+// the next flag, so the value is missing ("--data-dir=--odd" names such a folder).
 FlagsResult parseLaunchFlags(const std::vector<std::string>& args);
 std::string launchUsage();

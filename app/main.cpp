@@ -1,19 +1,26 @@
 // The program: reads the flags, sets up the data folder, language and random
-// source they name, and runs the window or headless loop. Exit codes: 0 done,
-// 1 the run failed, 2 bad flags or a malformed input script.
+// source they name, opens the save, and runs the window or headless loop. Exit
+// codes: 0 done, 1 the run failed (a save that cannot be used among others),
+// 2 bad flags or a malformed input script.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "AppDelegate.h"
+#include "DataManager.h"
 #include "LaunchFlags.h"
 #include "SceneApp.h"
+#include "autoplay/AutoPlayer.h"
 #include "gallery/Gallery.h"
 #include "host/DesktopHost.h"
 #include "zw/Application.h"
 #include "zw/Device.h"
 #include "zw/FileUtils.h"
+#include "zw/MessageBox.h"
 #include "zw/Random.h"
 
 #ifndef ZWOOP_VERSION
@@ -40,6 +47,19 @@ bool useDataDir(const std::string& dir, std::string& error) {
     return true;
 }
 
+// A save that cannot be used is not covered by a fresh game: the player is told
+// which folder and why (stderr, and a message box in the window), and the
+// program stops before anything is played.
+int cannotUseSave(const std::string& problem, bool headless) {
+    const std::string message = problem +
+                                ".\nYour saved game there is left as it is: nothing was played or saved.\n"
+                                "Make the folder writable and its files readable, or start Zwoop with "
+                                "--data-dir and another folder.";
+    std::fprintf(stderr, "zwoop: %s\n", message.c_str());
+    if (!headless) zw::showMessageBox("Zwoop cannot open its save", "Zwoop " + message);
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,6 +78,7 @@ int main(int argc, char** argv) {
     if (!flags.dataDir.empty() && !useDataDir(flags.dataDir, error)) return badFlags(error);
     if (!flags.language.empty()) zw::setLanguageOverride(flags.language);
     if (flags.seed) zw::setRandomSource(zw::makeSeededSource(*flags.seed));
+    if (!flags.gallery && !DataManager::openSave(error)) return cannotUseSave(error, flags.run.headless);
     host::DesktopHost::install();
 
     if (flags.gallery) {
@@ -66,5 +87,18 @@ int main(int argc, char** argv) {
     }
     AppDelegate app;
     host::DesktopHost::install().showBannerFromFirstFrame();
-    return zw::runApplication(app, flags.run);
+    zw::RunOptions run = flags.run;
+    std::unique_ptr<autoplay::AutoPlayer> player;
+    if (flags.autoplay > 0) {
+        autoplay::AutoPlayOptions options;
+        options.generations = flags.autoplay;
+        if (!flags.strategy.empty()) options.strategy = flags.strategy;
+        options.seed = flags.seed ? *flags.seed : std::random_device{}();
+        // The kill campaign (tools/killcheck) reads the states a seeded run passes through.
+        if (const char* log = std::getenv("ZWOOP_STATE_LOG")) options.stateLog = log;
+        if (const char* trace = std::getenv("ZWOOP_AUTOPLAY_TRACE")) options.trace = *trace && *trace != '0';
+        player = std::make_unique<autoplay::AutoPlayer>(options);
+        run.frameDriver = [&player] { return player->beginFrame(); };
+    }
+    return zw::runApplication(app, run);
 }

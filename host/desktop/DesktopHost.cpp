@@ -1,5 +1,7 @@
 #include "host/DesktopHost.h"
 
+#include "LeaderboardCard.h"
+
 #include <cctype>
 
 #include "host/HostRegistry.h"
@@ -136,7 +138,12 @@ void DesktopHost::registerRankingBridge() {
     reg.add(r, "authenticateGameCenter", "()V", [this](const HostArgs&) {
         zw::log("leaderboard: local player signed in (%zu boards)", leaderboard_.bests().size());
     });
-    reg.add(r, "showLeaderBoard", "()V", [this](const HostArgs&) { leaderboard_.logTable(); });
+    reg.add(r, "showLeaderBoard", "()V", [this](const HostArgs&) {
+        leaderboard_.logTable();
+        overlay_.show(LeaderboardCard::create(zw::Director::instance().getVisibleSize(), leaderboard_.bests(),
+                                              [this] { overlay_.hide(kLeaderboardName); }),
+                      HostOverlay::kLeaderboardLayer, kLeaderboardName);
+    });
     reg.add(r, "reportFloatScore", "(Ljava/lang/String;FI)V", [this](const HostArgs& args) {
         const std::string id = argString(args, 0);
         const float score = argFloat(args, 1);

@@ -26,6 +26,7 @@ InterstitialCard* InterstitialCard::create(const zw::Size& screen, InterstitialN
     card->autorelease();
     card->onClose_ = std::move(onClose);
     card->onOpen_ = std::move(onOpen);
+    host::card::modalKeys(card, card->onClose_, card->onOpen_);
     card->setContentSize(screen);
     if (network == InterstitialNetwork::First) {
         card->buildLight(screen);

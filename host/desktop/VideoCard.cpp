@@ -85,6 +85,7 @@ void VideoCard::build(const zw::Size& screen) {
                                             handlers_.close);
     close->setPosition(w - r * 1.2f, h - r * 1.2f);
     addChild(card::menuOf(close));
+    card::modalKeys(this, handlers_.close);
     scheduleUpdate();
 }
 

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <map>
 
 #include <chrono>
 #include <filesystem>
@@ -43,8 +47,10 @@ protected:
         return dir_ / name;
     }
 
-    // Runs zwoop with `args` in the test's folder; killed after a minute.
-    Outcome run(const std::vector<std::string>& args) {
+    // Runs zwoop with `args` in the test's folder; killed after a minute. With
+    // `unprivileged` a run as root drops to the "nobody" user first, for whom
+    // folder permissions hold.
+    Outcome run(const std::vector<std::string>& args, bool unprivileged = false) {
         const std::string binary = std::string(ZWOOP_BINARY_DIR) + "/app/zwoop";
         fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
         pid_t pid = fork();
@@ -56,6 +62,9 @@ protected:
             int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(o, 1);
             dup2(e, 2);
+            if (unprivileged && geteuid() == 0 &&
+                (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+                _exit(126);
             std::vector<char*> argv{const_cast<char*>(binary.c_str())};
             for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
             argv.push_back(nullptr);
@@ -112,6 +121,11 @@ TEST_F(Program, BadFlagsSayWhatIsWrongAndExitTwo) {
         {{"--size", "0x100"}, "WIDTHxHEIGHT"},
         {{"--size=640x-1"}, "WIDTHxHEIGHT"},
         {{"--size", "9000x100"}, "WIDTHxHEIGHT"},
+        {{"--size", "63x1136"}, "each side 64 to 4096"},
+        {{"--size", "640x4097"}, "each side 64 to 4096"},
+        {{"--data-dir", "--headless"}, "--data-dir expects a value"},
+        {{"--lang", "en", "--lang", "ja"}, "--lang is given twice"},
+        {{"--headless", "--gallery", "--headless"}, "--headless is given twice"},
         {{"--lang", "fr"}, "en or ja"},
         {{"--seed", "-3"}, "whole number"},
         {{"--seed", "4294967296"}, "whole number"},
@@ -126,6 +140,35 @@ TEST_F(Program, BadFlagsSayWhatIsWrongAndExitTwo) {
         EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
         EXPECT_TRUE(r.out.empty()) << r.out;
     }
+}
+
+TEST_F(Program, ABadTokenIsQuotedShortAndWithoutControlBytes) {
+    Outcome r = run({"--lang", "\x1b[2J" + std::string(200, 'x')});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("not '\\x1B[2J" + std::string(76, 'x') + "...'"), std::string::npos) << r.err;
+}
+
+TEST_F(Program, AReadOnlySaveFolderIsToldAndLeftAsItIs) {
+    ASSERT_EQ(runHeadless("quit\n").exitCode, 0);
+    const fs::path data = dir_ / "data";
+    std::map<std::string, std::string> before;
+    for (const auto& e : fs::directory_iterator(data)) before[e.path().filename().string()] = readFile(e.path());
+    ASSERT_TRUE(before.count("settings.sqlite") && before.count("dayEvents.plist"));
+    chmod(dir_.c_str(), 0755);  // the script and the folder are reachable for that user
+    chmod(data.c_str(), 0555);
+
+    Outcome r = run({"--headless", "--data-dir", data.string(), "--script", write("s.txt", "dump\n").string()}, true);
+    chmod(data.c_str(), 0755);
+    ASSERT_NE(r.exitCode, 126) << "could not drop to an unprivileged user";
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("cannot save in the folder " + data.string()), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Permission denied"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--data-dir"), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty()) << "nothing was played: " << r.out;
+    std::map<std::string, std::string> after;
+    for (const auto& e : fs::directory_iterator(data)) after[e.path().filename().string()] = readFile(e.path());
+    EXPECT_EQ(after, before);
 }
 
 TEST_F(Program, AMalformedScriptStopsBeforeAnythingRuns) {

@@ -89,10 +89,11 @@ TEST_F(Calendar, DeletedFileGivesANewCalendarAndKeepsTheDay) {
 }
 
 TEST_F(Calendar, StoredCalendarMissingDaysIsCompletedWithoutDraws) {
+    game();
     writeFile(dir + DataManager::kDayEventsFile,
               "<dict><key>1</key><integer>14</integer><key>2</key><integer>11</integer></dict>");
     zw::ScriptedSource* draws = script({});
-    DataManager* g = game();
+    DataManager* g = relaunch();
     const zw::ValueMap& calendar = g->getDayEvents();
     EXPECT_EQ(calendar.size(), 30u);
     EXPECT_EQ(eventOf(calendar, 1), DayEventDone);
@@ -100,8 +101,7 @@ TEST_F(Calendar, StoredCalendarMissingDaysIsCompletedWithoutDraws) {
     EXPECT_EQ(eventOf(calendar, 10), DayEventRehearsal);
     EXPECT_EQ(eventOf(calendar, 30), DayEventChampionship);
     EXPECT_EQ(eventOf(calendar, 3), DayEventNone);
-    // Only the first launch's ability draws were made, none for the calendar.
-    EXPECT_EQ(draws->drawsMade(), 4u);
+    EXPECT_EQ(draws->drawsMade(), 0u);
     EXPECT_EQ(readWritable(DataManager::kDayEventsFile), calendar);
 }
 

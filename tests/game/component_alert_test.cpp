@@ -7,6 +7,7 @@
 #include "CustomAlert.h"
 #include "component_fixture.h"
 #include "zw/Director.h"
+#include "zw/Event.h"
 #include "zw/Menu.h"
 #include "zw/Sprite.h"
 
@@ -125,6 +126,39 @@ TEST_F(AlertTest, APressIsReportedAtOnceAndAgainWhenTheAlertHasGone) {
     advance(0.1);
     EXPECT_EQ(reports.lines, (std::vector<std::string>{"clicked 3 1", "dismissed 3 1"}));
     EXPECT_EQ(findByText("Message"), nullptr);
+}
+
+TEST_F(AlertTest, EnterIsTheFirstButtonEscapeTheLastAndNoKeyPassesBelow) {
+    int keysBelow = 0;
+    zw::KeyListener* below = zw::KeyListener::create();
+    below->onKeyPressed = [&](zw::Key) { return ++keysBelow > 0; };
+    zw::EventDispatcher& events = zw::Director::instance().getEventDispatcher();
+    events.addKeyListener(below, layer);
+    struct Case {
+        std::vector<std::string> titles;
+        zw::Key key;
+        int button;
+    };
+    const Case cases[] = {
+        {{"Yes", "No"}, zw::Key::Enter, 0},
+        {{"Yes", "No"}, zw::Key::Escape, 1},
+        {{"Yes", "Never", "Next time"}, zw::Key::Escape, 2},
+        {{"OK"}, zw::Key::Escape, 0},
+    };
+    for (const Case& c : cases) {
+        reports.lines.clear();
+        showAlert(c.titles);
+        for (zw::Key other : {zw::Key::Space, zw::Key::Digit1, zw::Key::Left}) events.keyPressed(other);
+        EXPECT_TRUE(reports.lines.empty());
+        events.keyPressed(c.key);
+        events.keyPressed(zw::Key::Enter);  // while it fades: no second answer
+        advance(0.2);
+        const std::string button = std::to_string(c.button);
+        EXPECT_EQ(reports.lines, (std::vector<std::string>{"clicked 3 " + button, "dismissed 3 " + button}));
+    }
+    EXPECT_EQ(keysBelow, 0);
+    events.keyPressed(zw::Key::Enter);
+    EXPECT_EQ(keysBelow, 1) << "with the alert gone, keys reach the scene again";
 }
 
 TEST_F(AlertTest, LeavingWithoutAPressReportsTheFirstButton) {

@@ -95,6 +95,30 @@ TEST_F(TypewriterTest, TapsPassThroughWhileTyping) {
     EXPECT_EQ(box->getIndex(), 1);
 }
 
+TEST_F(TypewriterTest, SpaceAndEnterGoOnLikeATapAndOnlyWhenReady) {
+    int keysBelow = 0;
+    zw::KeyListener* below = zw::KeyListener::create();
+    below->onKeyPressed = [&](zw::Key) { return ++keysBelow > 0; };
+    zw::EventDispatcher& events = zw::Director::instance().getEventDispatcher();
+    events.addKeyListener(below, layer);
+    TypeWriteSprite* box = start({"Ab", "Cd", "Ef"}, 2);
+    events.keyPressed(zw::Key::Space);  // still typing: the key goes on below
+    EXPECT_EQ(box->getIndex(), 0);
+    EXPECT_EQ(keysBelow, 1);
+    advance(0.1);
+    events.keyPressed(zw::Key::Digit1);  // not one of its keys
+    EXPECT_EQ(box->getIndex(), 0);
+    events.keyPressed(zw::Key::Space);
+    EXPECT_EQ(box->getIndex(), 1);
+    advance(0.1);
+    events.keyPressed(zw::Key::Enter);
+    advance(0.1);
+    events.keyPressed(zw::Key::Enter);
+    EXPECT_EQ(reports.lines, (std::vector<std::string>{"start 0 tag 2", "start 1 tag 2", "start 2 tag 2", "end tag 2"}));
+    EXPECT_EQ(effects(), (std::vector<std::string>{"p.mp3", "p.mp3", "cancel.mp3"}));
+    EXPECT_EQ(keysBelow, 2);
+}
+
 TEST_F(TypewriterTest, TextEndingInALineBreakIsReadyAtThatPosition) {
     TypeWriteSprite* box = start({"Hi\n"});  // the break is position 2
     advance(0.095);

@@ -68,9 +68,10 @@ TEST_F(Items, AddItemChangesTheCountAndSavesIt) {
 }
 
 TEST_F(Items, EveryCatalogueIdHasACountAndUnknownIdsAreKept) {
+    game();
     writeFile(dir + DataManager::kItemCountsFile,
               "<dict><key>2</key><integer>4</integer><key>42</key><integer>5</integer></dict>");
-    DataManager* g = game();
+    DataManager* g = relaunch();
     for (int id = 0; id < 8; ++id) EXPECT_EQ(g->getItemCounts().count(std::to_string(id)), 1u) << id;
     EXPECT_EQ(g->getItemCount("2"), 4);
     EXPECT_EQ(g->getItemCount("42"), 5);

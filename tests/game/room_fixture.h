@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "BreakScene.h"
 #include "CharacterSprite.h"
 #include "Common.h"
 #include "CustomAlert.h"
@@ -14,6 +15,7 @@
 #include "EngineTest.h"
 #include "FireBaseBridge.h"
 #include "GameScene.h"
+#include "TrainingScene.h"
 #include "TypeWriteSprite.h"
 #include "zw/Director.h"
 #include "zw/Event.h"
@@ -101,19 +103,18 @@ protected:
     }
     void press(zw::Key key) { zw::Director::instance().getEventDispatcher().keyPressed(key); }
 
-    // The layer that leads the running scene, as a player would tell it apart:
-    // the class of the scene's layer, or the title of a stand-in.
+    // The class of the layer that leads `scene`, with the kind of night or the
+    // training for those two ("BreakScene 1", "TrainingScene 4").
     static std::string sceneShown(const zw::Scene* scene) {
         if (!scene || scene->getChildren().empty()) return "";
         const zw::Node* layer = scene->getChildren().front();
-        const std::string kind = layer->kindName();
-        return kind == "PlaceholderLayer" ? layer->getName() : kind;
+        if (auto* night = dynamic_cast<const BreakScene*>(layer))
+            return "BreakScene " + std::to_string(static_cast<int>(night->getBreakType()));
+        if (auto* training = dynamic_cast<const TrainingScene*>(layer))
+            return "TrainingScene " + std::to_string(training->getTrainingIndex());
+        return layer->kindName();
     }
-    // What a destination shows in `sceneShown` terms: for a stand-in its full
-    // title (with the break type or the training), else the class alone.
-    static bool sameDestination(const std::string& shown, const std::string& expected) {
-        return shown == expected || shown == expected.substr(0, expected.find(' '));
-    }
+    static bool sameDestination(const std::string& shown, const std::string& expected) { return shown == expected; }
 
     // The fade that has been asked for (or began a frame or two ago): to
     // `expected` via `color` over `seconds`, the scenes swapping half-way. Leaves

@@ -13,6 +13,7 @@
 #include "room_fixture.h"
 #include "zw/Action.h"
 #include "zw/Label.h"
+#include "zw/FileUtils.h"
 #include "zw/Sprite.h"
 
 namespace {
@@ -88,6 +89,27 @@ TEST_F(RoomTest, ADayOutsideTheCycleShowsTheMenuWithOneLogLine) {
                   1)
             << day;
     }
+}
+
+TEST_F(RoomTest, AHandEditedCalendarShowsTheMenu) {
+    game()->setDay(3);
+    DataManager::destroyForTests();
+    const std::string path = dataDir() + DataManager::kDayEventsFile;
+    std::string text = zw::FileUtils::instance().getStringFromFile(path);
+    const std::string day3 = "<key>3</key>";
+    const auto at = text.find(day3);
+    ASSERT_NE(at, std::string::npos);
+    const auto end = text.find('>', text.find('<', at + day3.size()) + 1);
+    const auto close = text.find('>', end + 1);
+    text.replace(at + day3.size(), close + 1 - (at + day3.size()), "<string>pudding?</string>");
+    ASSERT_TRUE(zw::FileUtils::instance().writeStringToFile(text, path));
+    logs().clear();
+    runScene(GameScene::createScene());
+    EXPECT_TRUE(menuShown());
+    EXPECT_EQ(runTag(), -1);
+    EXPECT_EQ(alert(), nullptr);
+    // The launch's check of the calendar repairs the entry, with its own line.
+    EXPECT_TRUE(logs().contains("calendar day 3 held the text 'pudding?'"));
 }
 
 TEST_F(RoomTest, TheRoomIsBuiltAsDescribed) {

@@ -320,6 +320,12 @@ TEST_F(SettingSceneTest, HowToPagesInEitherLanguage) {
             EXPECT_TRUE(endsWith(howTo->getPageImage()->getTexture()->getPath(), picture))
                 << howTo->getPageImage()->getTexture()->getPath();
             EXPECT_FLOAT_EQ(howTo->getPageImage()->getBoundingBox().size.width, width);
+            // Long texts are drawn smaller rather than over "×" and the arrows.
+            const zw::Rect detail = howTo->getDetailLabel()->getBoundingBox();
+            EXPECT_GE(detail.getMinY(), howTo->getPreviousItem()->getBoundingBox().getMaxY());
+            EXPECT_LE(detail.getMaxY(), howTo->getPageImage()->getBoundingBox().getMinY() + 0.01f);
+            EXPECT_LE(howTo->getTitleLabel()->getBoundingBox().getMaxX(),
+                      findByName("howToClose")->getBoundingBox().getMinX());
         }
     }
 }
@@ -359,6 +365,9 @@ TEST_F(SettingSceneTest, HowToWithBrokenPages) {
     EXPECT_EQ(howTo->getPage(), 6);
     EXPECT_EQ(howTo->getTitleLabel()->getString(), "T6");
     EXPECT_TRUE(howTo->getPageImage()->getTexture()->isPlaceholder());
+    press(zw::Key::Left);
+    press(zw::Key::Right);
+    EXPECT_EQ(logsContaining("howto_en_6.png"), 1u);
     EXPECT_TRUE(howTo->getPageImage()->isVisible());
     const zw::Size box = howTo->getPageImage()->getBoundingBox().size;
     EXPECT_LE(box.width, howTo->getContentSize().width * 0.8f);

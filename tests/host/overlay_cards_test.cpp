@@ -111,3 +111,41 @@ TEST_F(DesktopOverlay, BannerTapOpensTheAdShownAndTheAdsTakeTurns) {
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_NE(opened[0], opened[1]);
 }
+
+TEST_F(DesktopOverlay, LeaderboardScreenListsTheLocalBestsAndClosesByButtonOrKey) {
+    countSceneTouches();
+    auto show = [] { host::HostRegistry::instance().call(HostClass::RankingBridge, "showLeaderBoard", "()V"); };
+    show();
+    ASSERT_NE(findOnOverlay(host::DesktopHost::kLeaderboardName), nullptr);
+    EXPECT_TRUE(overlayShows("No records yet."));
+    tapOverlay(host::DesktopHost::kLeaderboardCloseName);
+    EXPECT_EQ(findOnOverlay(host::DesktopHost::kLeaderboardName), nullptr);
+
+    desktop->leaderboard().report("zwoop.height", 123.456f);
+    show();
+    EXPECT_TRUE(overlayShows("123.46m"));
+    tapAt({320, 300});
+    EXPECT_EQ(sceneTouches, 0) << "the screen keeps touches from the game";
+    // Keys go to the screen, not to the game, and Escape closes it.
+    bool gameHeardAKey = false;
+    zw::KeyListener* keys = zw::KeyListener::create();
+    keys->onKeyPressed = [&gameHeardAKey](zw::Key) { return gameHeardAKey = true; };
+    zw::Director::instance().getEventDispatcher().addKeyListener(keys, zw::Director::instance().getRunningScene());
+    zw::Director::instance().getEventDispatcher().keyPressed(zw::Key::Space);
+    EXPECT_NE(findOnOverlay(host::DesktopHost::kLeaderboardName), nullptr);
+    zw::Director::instance().getEventDispatcher().keyPressed(zw::Key::Escape);
+    EXPECT_EQ(findOnOverlay(host::DesktopHost::kLeaderboardName), nullptr);
+    EXPECT_FALSE(gameHeardAKey);
+}
+
+TEST_F(DesktopOverlay, EscapeClosesAnInterstitialAndEnterOpensIt) {
+    auto launch = [] { host::HostRegistry::instance().call(HostClass::Activity, "launchAdmobInterstitial", "()V"); };
+    launch();
+    zw::Director::instance().getEventDispatcher().keyPressed(zw::Key::Escape);
+    EXPECT_FALSE(desktop->interstitials().isShowing());
+    EXPECT_TRUE(opened.empty());
+    launch();
+    zw::Director::instance().getEventDispatcher().keyPressed(zw::Key::Enter);
+    EXPECT_FALSE(desktop->interstitials().isShowing());
+    EXPECT_EQ(opened.size(), 1u);
+}

@@ -2,7 +2,10 @@
 // bytes. Reads never crash: a missing or malformed file reads as empty with one
 // log line. Writes into the writable folder are atomic replaces (temp file, fsync,
 // rename, fsync of the folder): a failed or interrupted write leaves the old file
-// whole.
+// whole. Only regular files are replaced; a link, a device or a folder at the
+// target is refused with a log line. The save's files keep their previous version
+// beside them (name.bak), and a damaged one is set aside (name.corrupt-N), never
+// overwritten blind.
 #pragma once
 
 #include <cstdint>
@@ -49,6 +52,43 @@ public:
     bool writeStringToFile(const std::string& text, const std::string& fullPath) const;
     bool removeFile(const std::string& fullPath) const;
     bool createDirectory(const std::string& fullPath) const;
+
+    // ---- the save's property lists (absolute paths in the writable folder) ----
+    enum class SaveFileState {
+        Missing,     // no file: an empty dictionary
+        Read,        // read as it stands
+        Restored,    // damaged: kept aside as .corrupt-N, its previous version (.bak) put back and read
+        Lost,        // damaged, no readable previous version: moved aside as .corrupt-N, empty
+        Unreadable,  // there but not readable (permissions, not a regular file): left alone, empty
+    };
+    struct SaveFileRead {
+        ValueMap map;
+        SaveFileState state = SaveFileState::Missing;
+        std::string why;  // what was wrong, for every state but Missing and Read
+    };
+    // A damaged file is a file that is not a property list with a dictionary at
+    // its root. Each finding other than Missing and Read is logged once.
+    SaveFileRead readSaveFile(const std::string& fullPath) const;
+    // Atomic replace that first keeps the current file as fullPath + ".bak".
+    bool writeSaveFile(const ValueMap& dict, const std::string& fullPath) const;
+    // Renames `from` over `to` in one step, keeping the current `to` as its ".bak".
+    bool moveSaveFile(const std::string& from, const std::string& to) const;
+    // Moves a file aside to fullPath + "." + tag + "-N" (first free N); the new
+    // name, or empty (with a log line) when it could not be moved.
+    std::string setFileAside(const std::string& fullPath, const std::string& tag) const;
+    // Removes the temp files that interrupted atomic writes left in `folder` (not
+    // those of another running process); returns how many went, logged.
+    int removeLeftoverTempFiles(const std::string& folder) const;
+    // Whether a file can be created, written and synced in `folder`; the system's
+    // reason in `why` when not.
+    bool isFolderWritable(const std::string& folder, std::string& why) const;
+    // Whether `fullPath` is absent or a regular file that can be read; the reason
+    // in `why` when it is neither (a link, a folder, no permission).
+    bool isUsableSaveFile(const std::string& fullPath, std::string& why) const;
+    // A fresh name beside `fullPath` for a version written now and moved into
+    // place later (moveSaveFile); unique across runs. One left over is removed
+    // at a later launch with the temp files (removeLeftoverTempFiles).
+    std::string stagingPathFor(const std::string& fullPath) const;
 
 private:
     FileUtils();

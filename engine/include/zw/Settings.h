@@ -1,13 +1,17 @@
 // The key-value settings store: booleans, integers, floats, doubles and strings
 // in SQLite ("settings.sqlite" in the writable folder, WAL mode, one table
 // settings(key TEXT PRIMARY KEY, value)). Every set writes to the database
-// at once, so a kill at any moment loses nothing already set. A missing key reads
-// as the default (false, 0, 0.0, ""). A damaged database is logged, renamed aside
-// and replaced by a fresh one; when none can be opened at all, the values set
-// are kept in memory for this run (with a log line).
+// at once, so a kill at any moment loses nothing already set; a group of sets
+// lands in one transaction. A missing key reads as the default (false, 0, 0.0,
+// ""). A damaged database is logged, renamed aside and replaced by a fresh one;
+// when none can be opened at all, the values set are kept in memory for this run
+// (with a log line).
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "zw/Value.h"
 
 namespace zw {
 
@@ -21,6 +25,8 @@ public:
     void close();
     bool isOpen() const;
     const std::string& getPath() const;
+    // Why the last open found no usable store (empty when it did).
+    const std::string& getOpenError() const;
 
     bool getBoolForKey(const std::string& key, bool def = false);
     int getIntegerForKey(const std::string& key, int def = 0);
@@ -28,6 +34,9 @@ public:
     double getDoubleForKey(const std::string& key, double def = 0.0);
     std::string getStringForKey(const std::string& key, const std::string& def = {});
     bool hasKey(const std::string& key);
+    // The stored value as the database holds it (integer, real or string; null for
+    // an SQL NULL, which is what a NaN becomes), nullopt when the key is absent.
+    std::optional<Value> getValueForKey(const std::string& key);
 
     // Each returns false (and logs) when the write did not reach the database.
     bool setBoolForKey(const std::string& key, bool v);
@@ -36,6 +45,20 @@ public:
     bool setDoubleForKey(const std::string& key, double v);
     bool setStringForKey(const std::string& key, const std::string& v);
     bool removeKey(const std::string& key);
+
+    // Groups: every set and removal between beginGroup() and the matching
+    // commitGroup() lands in one transaction, all or none whatever instant the
+    // process is killed, and is synced to disk before commitGroup() returns. Groups
+    // nest: an inner pair joins the outermost, which alone commits.
+    void beginGroup();
+    // True when the group's writes are stored. False (with a log line) when they
+    // did not reach the database; they are undone there, and reads show the stored
+    // values again. Inner levels return true and leave the work to the outermost.
+    bool commitGroup();
+    // Undoes every write of the group. At an inner level the undoing happens when
+    // the outermost level ends, whose commitGroup() then returns false.
+    void rollbackGroup();
+    bool inGroup() const;
 
 private:
     Settings();

@@ -210,4 +210,131 @@ bool FileUtils::removeFile(const std::string& fullPath) const { return removeFil
 
 bool FileUtils::createDirectory(const std::string& fullPath) const { return makeFolder(fullPath); }
 
+namespace {
+
+// The bytes of `path` as a dictionary; false with the reason in `why`.
+bool parseDictionary(const std::vector<uint8_t>& bytes, ValueMap& out, std::string& why) {
+    Value root;
+    if (!plist::parse(reinterpret_cast<const char*>(bytes.data()), bytes.size(), root, why)) return false;
+    if (root.getType() != Value::Type::Map) {
+        why = "an array at the root, not a dictionary";
+        return false;
+    }
+    out = std::move(root.asValueMap());
+    return true;
+}
+
+// The bytes of a regular file that is not a link; nullopt with the reason in `why`.
+std::optional<std::vector<uint8_t>> readRegularFile(const std::string& path, std::string& why) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        why = std::strerror(errno);
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        why = "not a regular file";
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open()) {
+        why = std::strerror(errno ? errno : EACCES);
+        return std::nullopt;
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        why = "read error";
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+}  // namespace
+
+FileUtils::SaveFileRead FileUtils::readSaveFile(const std::string& fullPath) const {
+    SaveFileRead r;
+    struct stat st {};
+    if (::lstat(fullPath.c_str(), &st) != 0 && errno == ENOENT) return r;
+    auto bytes = readRegularFile(fullPath, r.why);
+    if (!bytes) {
+        r.state = SaveFileState::Unreadable;
+        log("file: cannot read %s (%s); left as it is", fullPath.c_str(), r.why.c_str());
+        return r;
+    }
+    if (parseDictionary(*bytes, r.map, r.why)) {
+        r.state = SaveFileState::Read;
+        return r;
+    }
+
+    // Damaged: the previous version, when it reads, takes its place in one rename;
+    // the damaged bytes are kept aside either way.
+    const std::string bak = fullPath + ".bak";
+    std::string bakWhy;
+    ValueMap previous;
+    auto bakBytes = readRegularFile(bak, bakWhy);
+    const bool havePrevious = bakBytes && parseDictionary(*bakBytes, previous, bakWhy);
+    if (havePrevious) {
+        const std::string aside = zw::setFileAside(fullPath, "corrupt", true);
+        if (!aside.empty() && writeFileAtomically(fullPath, bakBytes->data(), bakBytes->size())) {
+            log("file: %s is damaged (%s); kept it as %s and put back its previous version from %s",
+                fullPath.c_str(), r.why.c_str(), aside.c_str(), bak.c_str());
+        } else {
+            log("file: %s is damaged (%s); using its previous version from %s for this run", fullPath.c_str(),
+                r.why.c_str(), bak.c_str());
+        }
+        r.map = std::move(previous);
+        r.state = SaveFileState::Restored;
+        return r;
+    }
+    const std::string aside = zw::setFileAside(fullPath, "corrupt", false);
+    const std::string where = aside.empty() ? "it could not be moved aside" : "moved aside to " + aside;
+    const std::string previousNote =
+        bakBytes ? "its previous version is damaged too (" + bakWhy + ")" : "there is no previous version to use";
+    log("file: %s is damaged (%s); %s, and %s", fullPath.c_str(), r.why.c_str(), where.c_str(), previousNote.c_str());
+    r.map.clear();
+    r.state = SaveFileState::Lost;
+    return r;
+}
+
+bool FileUtils::writeSaveFile(const ValueMap& dict, const std::string& fullPath) const {
+    const std::string text = plist::serialize(dict);
+    return writeFileAtomically(fullPath, text.data(), text.size(), true);
+}
+
+bool FileUtils::moveSaveFile(const std::string& from, const std::string& to) const {
+    return moveFileDurably(from, to, true);
+}
+
+std::string FileUtils::setFileAside(const std::string& fullPath, const std::string& tag) const {
+    return zw::setFileAside(fullPath, tag, false);
+}
+
+int FileUtils::removeLeftoverTempFiles(const std::string& folder) const { return zw::removeLeftoverTempFiles(folder); }
+
+bool FileUtils::isFolderWritable(const std::string& folder, std::string& why) const {
+    return probeWritableFolder(folder, why);
+}
+
+bool FileUtils::isUsableSaveFile(const std::string& fullPath, std::string& why) const {
+    struct stat st {};
+    if (::lstat(fullPath.c_str(), &st) != 0) {
+        if (errno == ENOENT) return true;
+        why = std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        why = S_ISLNK(st.st_mode) ? "it is a symbolic link, not a regular file"
+              : S_ISDIR(st.st_mode) ? "it is a folder, not a regular file"
+                                    : "it is not a regular file";
+        return false;
+    }
+    std::ifstream in(fullPath, std::ios::binary);
+    if (!in.is_open()) {
+        why = std::strerror(errno ? errno : EACCES);
+        return false;
+    }
+    return true;
+}
+
+std::string FileUtils::stagingPathFor(const std::string& fullPath) const { return stagingNameFor(fullPath); }
+
 }  // namespace zw

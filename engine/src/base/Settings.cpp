@@ -1,6 +1,9 @@
 // The settings store on SQLite: one row per key in settings(key, value), values
 // with SQLite's own types. WAL with synchronous=NORMAL: every committed set
-// survives a killed process. Reads are cached per key after the first one.
+// survives a killed process. A group runs as one transaction opened at its first
+// write and committed with synchronous=FULL, so that once commitGroup() returns
+// the group survives a power cut too (files renamed after it may rely on that).
+// Reads are cached per key after the first one.
 #include "zw/Settings.h"
 
 #include <sqlite3.h>
@@ -10,6 +13,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "base/AtomicFile.h"
 #include "zw/FileUtils.h"
 #include "zw/Log.h"
 #include "zw/Value.h"
@@ -56,6 +60,10 @@ struct Settings::Impl {
     bool attempted = false;   // an open was tried (successful or not) since the last close
     bool lazy = false;        // opened on first use, in the writable folder of that moment
     std::string lazyFolder;
+    std::string openError;
+    int groupDepth = 0;
+    bool inTransaction = false;  // the group's BEGIN has run
+    bool groupDoomed = false;    // a write of the group failed or a rollback was asked for
     // A key maps to nullopt when it is known to be absent.
     std::unordered_map<std::string, std::optional<Value>> cache;
 
@@ -85,15 +93,27 @@ struct Settings::Impl {
     }
 
     OpenResult tryOpen(const std::string& file, std::string& why) {
+        std::error_code ec;
+        const bool existed = fs::exists(file, ec);
+        const auto bytes = existed ? fs::file_size(file, ec) : 0;
         int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) return fail(rc, why);
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, 2000);
 
-        std::string mode, check;
+        std::string mode, check, tables;
         if ((rc = exec("PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return fail(rc, why);
         if (mode != "wal") log("settings: %s runs in journal mode '%s', not WAL", file.c_str(), mode.c_str());
         if ((rc = exec("PRAGMA synchronous=NORMAL")) != SQLITE_OK) return fail(rc, why);
+        if ((rc = exec("SELECT count(*) FROM sqlite_master WHERE name = 'settings'", &tables)) != SQLITE_OK)
+            return fail(rc, why);
+        if (existed && tables == "0") {
+            // Nothing of ours was in it: say so, since every stored value reads as unset.
+            if (bytes == 0)
+                log("settings: %s was empty (0 bytes); starting a fresh store", file.c_str());
+            else
+                log("settings: %s held no settings table; starting a fresh store", file.c_str());
+        }
         if ((rc = exec("CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, value)")) != SQLITE_OK)
             return fail(rc, why);
         if ((rc = exec("PRAGMA quick_check", &check)) != SQLITE_OK) return fail(rc, why);
@@ -127,6 +147,10 @@ struct Settings::Impl {
     }
 
     void closeDb() {
+        if (inTransaction && db) exec("ROLLBACK");
+        inTransaction = false;
+        groupDepth = 0;
+        groupDoomed = false;
         for (sqlite3_stmt** st : {&select, &upsert, &remove}) {
             sqlite3_finalize(*st);
             *st = nullptr;
@@ -139,6 +163,7 @@ struct Settings::Impl {
         path = file;
         attempted = true;
         cache.clear();
+        openError.clear();
         std::string why;
         OpenResult r = tryOpen(file, why);
         if (r == OpenResult::Damaged) {
@@ -146,14 +171,17 @@ struct Settings::Impl {
             if (aside.empty()) {
                 log("settings: %s is damaged (%s) and cannot be moved aside; settings kept in memory only",
                     file.c_str(), why.c_str());
+                openError = "damaged (" + why + ") and cannot be moved aside";
                 return;
             }
             log("settings: %s is damaged (%s); moved aside to %s, starting a fresh store", file.c_str(),
                 why.c_str(), aside.c_str());
             r = tryOpen(file, why);
         }
-        if (r != OpenResult::Ok)
+        if (r != OpenResult::Ok) {
             log("settings: cannot open %s (%s); settings kept in memory only", file.c_str(), why.c_str());
+            openError = why.empty() ? "cannot be opened" : why;
+        }
     }
 
     void ensureOpen() {
@@ -198,21 +226,68 @@ struct Settings::Impl {
     }
 
     // False with a log line when there is no store to write `key` to.
-    bool canWrite(const std::string& key, const char* what) const {
+    bool canWrite(const std::string& key, const char* what) {
         if (db) return true;
         log("settings: '%s' not %s: no open store", key.c_str(), what);
+        if (groupDepth > 0) groupDoomed = true;
         return false;
+    }
+
+    // Inside a group the first write opens its transaction; false when that fails
+    // (the group is then doomed: none of it may land).
+    bool joinGroup() {
+        if (groupDepth == 0 || inTransaction) return !groupDoomed;
+        if (groupDoomed) return false;
+        // The safety level cannot change inside a transaction, so it is raised here.
+        int rc = exec("PRAGMA synchronous=FULL");
+        if (rc == SQLITE_OK) rc = exec("BEGIN IMMEDIATE");
+        if (rc != SQLITE_OK) {
+            log("settings: cannot start a group of writes (%s)", error().c_str());
+            groupDoomed = true;
+            exec("PRAGMA synchronous=NORMAL");
+            return false;
+        }
+        inTransaction = true;
+        return true;
     }
 
     // Runs a write whose parameters are bound and readies the statement for the
     // next one; false with a log line when it did not complete.
     bool finishWrite(sqlite3_stmt* st, const std::string& key, const char* what) {
+        if (!joinGroup()) {
+            sqlite3_reset(st);
+            sqlite3_clear_bindings(st);
+            log("settings: '%s' not %s: its group of writes cannot be stored", key.c_str(), what);
+            return false;
+        }
+        if (groupDepth == 0) durableStep("commit");
         int rc = sqlite3_step(st);
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
         if (rc == SQLITE_DONE) return true;
         log("settings: '%s' not %s (%s)", key.c_str(), what, error().c_str());
+        if (groupDepth > 0) groupDoomed = true;
         return false;
+    }
+
+    // Ends the outermost group: commits its transaction, or undoes it when doomed.
+    bool endGroup() {
+        bool ok = !groupDoomed;
+        if (inTransaction) {
+            if (ok) {
+                durableStep("commit");
+                if (exec("COMMIT") != SQLITE_OK) {
+                    log("settings: a group of writes was not stored (%s)", error().c_str());
+                    ok = false;
+                }
+            }
+            if (!ok) exec("ROLLBACK");
+            exec("PRAGMA synchronous=NORMAL");
+        }
+        inTransaction = false;
+        groupDoomed = false;
+        if (!ok) cache.clear();  // reads come from what is stored again
+        return ok;
     }
 
     // One autocommitted upsert. The cache takes the value even when the write
@@ -274,6 +349,8 @@ void Settings::close() {
 
 bool Settings::isOpen() const { return impl_->db != nullptr; }
 
+const std::string& Settings::getOpenError() const { return impl_->openError; }
+
 const std::string& Settings::getPath() const { return impl_->path; }
 
 bool Settings::getBoolForKey(const std::string& key, bool def) {
@@ -303,6 +380,8 @@ std::string Settings::getStringForKey(const std::string& key, const std::string&
 
 bool Settings::hasKey(const std::string& key) { return impl_->lookup(key).has_value(); }
 
+std::optional<Value> Settings::getValueForKey(const std::string& key) { return impl_->lookup(key); }
+
 bool Settings::setBoolForKey(const std::string& key, bool v) { return impl_->store(key, Value(int64_t{v ? 1 : 0})); }
 
 bool Settings::setIntegerForKey(const std::string& key, int v) { return impl_->store(key, Value(int64_t{v})); }
@@ -316,5 +395,27 @@ bool Settings::setDoubleForKey(const std::string& key, double v) { return impl_-
 bool Settings::setStringForKey(const std::string& key, const std::string& v) { return impl_->store(key, Value(v)); }
 
 bool Settings::removeKey(const std::string& key) { return impl_->erase(key); }
+
+void Settings::beginGroup() {
+    impl_->ensureOpen();
+    ++impl_->groupDepth;
+}
+
+bool Settings::commitGroup() {
+    if (impl_->groupDepth == 0) return true;
+    if (--impl_->groupDepth > 0) return true;
+    return impl_->endGroup();
+}
+
+void Settings::rollbackGroup() {
+    if (impl_->groupDepth == 0) return;
+    impl_->groupDoomed = true;
+    if (impl_->groupDepth == 1) {
+        impl_->groupDepth = 0;
+        impl_->endGroup();
+    }
+}
+
+bool Settings::inGroup() const { return impl_->groupDepth > 0; }
 
 }  // namespace zw

@@ -23,8 +23,11 @@ void addPair(std::string_view from, std::string_view to) {
 }
 
 void collect(Node* node, std::vector<ShownText>& out) {
-    if (!node->isVisible() || node->getDisplayedOpacity() == 0) return;
-    std::string text = node->describe();
+    if (!node->isVisible()) return;
+    // A transparent node hides its children only when its opacity passes to them.
+    const bool transparent = node->getDisplayedOpacity() == 0;
+    if (transparent && node->isCascadeOpacityEnabled()) return;
+    std::string text = transparent ? std::string() : node->describe();
     const auto& children = node->getChildren();
     std::size_t i = 0;
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) collect(children[i], out);

@@ -40,6 +40,9 @@ public:
     // The program's host, registered for the whole run (call once the writable
     // folder is set).
     static DesktopHost& install();
+    // The overlay screen "showLeaderBoard" puts up (the local leaderboard's bests).
+    static constexpr const char* kLeaderboardName = "Leaderboard";
+    static constexpr const char* kLeaderboardCloseName = "LeaderboardClose";
     // The banner goes up at the start of the next frame and stays, as the phone's
     // host shows it by itself (the program asks for it for the game, not the gallery).
     void showBannerFromFirstFrame();

@@ -17,7 +17,9 @@ namespace host {
 class HostOverlay {
 public:
     // Stacking of the host's screens, back to front.
-    enum Layer { kBannerLayer = 0, kHouseAlertLayer = 10, kInterstitialLayer = 20, kVideoLayer = 30 };
+    enum Layer {
+        kBannerLayer = 0, kHouseAlertLayer = 10, kLeaderboardLayer = 15, kInterstitialLayer = 20, kVideoLayer = 30
+    };
 
     HostOverlay();
     // Takes the root off the director when it is still the overlay there.

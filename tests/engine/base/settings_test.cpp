@@ -6,9 +6,12 @@
 #include <unistd.h>
 
 #include <cfloat>
+#include <cmath>
+#include <functional>
 #include <filesystem>
 
 #include "TempFolder.h"
+#include "base/AtomicFile.h"
 #include "zw/FileUtils.h"
 #include "zw/Log.h"
 #include "zw/Settings.h"
@@ -192,6 +195,98 @@ TEST_F(SettingsTest, OpensLazilyInTheWritableFolder) {
     EXPECT_EQ(store().getPath(), third / "settings.sqlite");
     store().close();
     files.setWritablePath("");  // back to the default folder, computed on next use
+}
+
+}  // namespace
+
+namespace {
+
+// Runs `writes` in a child that ends itself, as a kill would, just before its
+// `k`-th step on disk; then reopens the store in this process.
+void killedAtStep(const std::string& db, int k, const std::function<void()>& writes) {
+    zw::Settings::instance().close();
+    pid_t child = fork();
+    if (child == 0) {
+        zw::Settings::instance().open(db);
+        int step = 0;
+        zw::setDurableStepHook([&](const char*) {
+            if (++step == k) kill(getpid(), SIGKILL);
+        });
+        writes();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(zw::Settings::instance().open(db));
+}
+
+TEST_F(SettingsTest, AGroupLandsWholeOrNotAtAllAndNestsIntoTheOutermost) {
+    store().setIntegerForKey("medal", 10);
+    auto purchase = [] {
+        zw::Settings& s = zw::Settings::instance();
+        s.beginGroup();
+        s.setIntegerForKey("medal", 3);
+        s.beginGroup();  // an inner group joins
+        s.setIntegerForKey("count", 1);
+        EXPECT_TRUE(s.commitGroup());
+        s.removeKey("gone");
+        s.setFloatForKey("hp", 50.f);
+        EXPECT_TRUE(s.commitGroup());
+    };
+    store().setIntegerForKey("gone", 1);
+    // Step 1 is the outermost commit: killed there, nothing of the group is stored.
+    killedAtStep(dbPath(), 1, purchase);
+    EXPECT_EQ(store().getIntegerForKey("medal"), 10);
+    EXPECT_FALSE(store().hasKey("count"));
+    EXPECT_TRUE(store().hasKey("gone"));
+    killedAtStep(dbPath(), 2, purchase);
+    EXPECT_EQ(store().getIntegerForKey("medal"), 3);
+    EXPECT_EQ(store().getIntegerForKey("count"), 1);
+    EXPECT_FALSE(store().hasKey("gone"));
+    EXPECT_EQ(store().getFloatForKey("hp"), 50.f);
+}
+
+TEST_F(SettingsTest, InsideAGroupReadsSeeItsWritesAndARollbackUndoesThem) {
+    store().setIntegerForKey("day", 4);
+    store().beginGroup();
+    EXPECT_TRUE(store().inGroup());
+    store().setIntegerForKey("day", 5);
+    EXPECT_EQ(store().getIntegerForKey("day"), 5);
+    EXPECT_EQ(raw("SELECT value FROM settings WHERE key = 'day'"), "4");  // not yet for anyone else
+    store().rollbackGroup();
+    EXPECT_FALSE(store().inGroup());
+    EXPECT_EQ(store().getIntegerForKey("day"), 4);
+
+    // Undone from an inner level: the outermost end reports it.
+    store().beginGroup();
+    store().setIntegerForKey("day", 6);
+    store().beginGroup();
+    store().rollbackGroup();
+    EXPECT_TRUE(store().commitGroup());
+    EXPECT_FALSE(store().commitGroup());
+    EXPECT_EQ(store().getIntegerForKey("day"), 4);
+    reopen();
+    EXPECT_EQ(store().getIntegerForKey("day"), 4);
+}
+
+TEST_F(SettingsTest, StoredTypesAreReadAsTheyAreAndAnEmptyFileIsSaidToBeFresh) {
+    store().setIntegerForKey("i", 7);
+    store().setDoubleForKey("nan", std::nan(""));
+    store().setStringForKey("s", "abc");
+    reopen();
+    EXPECT_EQ(store().getValueForKey("i")->getType(), zw::Value::Type::Integer);
+    EXPECT_TRUE(store().getValueForKey("nan")->isNull());  // SQLite keeps a NaN as NULL
+    EXPECT_EQ(*store().getValueForKey("s"), zw::Value("abc"));
+    EXPECT_FALSE(store().getValueForKey("none").has_value());
+
+    store().close();
+    fs::remove(dbPath() + "-wal");
+    fs::remove(dbPath() + "-shm");
+    TempFolder::write(dbPath(), "");
+    zw::LogCapture cap;
+    ASSERT_TRUE(store().open(dbPath()));
+    EXPECT_TRUE(cap.contains("was empty (0 bytes); starting a fresh store"));
+    EXPECT_TRUE(store().getOpenError().empty());
 }
 
 }  // namespace

@@ -209,6 +209,43 @@ TEST_F(DirectorTest, PauseStopsTimeButNotHostWorkOrThePool) {
     EXPECT_EQ(d.getSceneStackSize(), 1u);
 }
 
+TEST_F(DirectorTest, AStoppedFrameLoopRunsNothingAndKeepsApartFromThePause) {
+    d.runWithScene(Scene::create());
+    Node* n = Node::create();
+    d.getRunningScene()->addChild(n);
+    n->runAction(moveBy(1.f, {60.f, 0.f}));
+    Node* overlay = Node::create();
+    d.setOverlay(overlay);
+    overlay->runAction(moveBy(1.f, {60.f, 0.f}));
+    int hostWork = 0;
+    d.runOnNextFrame([&] { ++hostWork; });
+
+    d.stopAnimation();
+    EXPECT_FALSE(d.isAnimating());
+    advance(0.5f);
+    EXPECT_EQ(n->getPositionX(), 0.f);
+    EXPECT_EQ(overlay->getPositionX(), 0.f);
+    EXPECT_EQ(hostWork, 0);
+    EXPECT_EQ(d.getFrameCount(), 0u);
+    // A pause lifted meanwhile does not start the loop again, nor the loop a pause.
+    d.pause();
+    d.resume();
+    advance(0.5f);
+    EXPECT_EQ(n->getPositionX(), 0.f);
+    d.pause();
+    d.startAnimation();
+    advance(0.5f);
+    EXPECT_EQ(hostWork, 1);
+    EXPECT_EQ(n->getPositionX(), 0.f);
+    EXPECT_NEAR(overlay->getPositionX(), 30.f, 0.01f);
+    d.resume();
+    advance(0.5f);
+    EXPECT_NEAR(n->getPositionX(), 30.f, 0.01f);
+    d.stopAnimation();
+    d.reset();
+    EXPECT_TRUE(d.isAnimating());
+}
+
 TEST_F(DirectorTest, ResetDropsEverything) {
     d.runWithScene(ProbeScene::create(&log, "a"));
     d.pushScene(ProbeScene::create(&log, "b"));

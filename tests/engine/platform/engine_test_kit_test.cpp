@@ -6,9 +6,11 @@
 #include <filesystem>
 
 #include "EngineTest.h"
+#include "zw/ColorLayer.h"
 #include "zw/Director.h"
 #include "zw/Event.h"
 #include "zw/InputScript.h"
+#include "zw/Label.h"
 #include "zw/SceneText.h"
 #include "zw/ScriptRunner.h"
 #include "zw/FileUtils.h"
@@ -117,7 +119,14 @@ TEST_F(Kit, ScriptsFindTextsInEitherLanguageAndFailWithTheLineAndTheScreen) {
     button(scene, "no", {0, 0, 320, 200}, no, "いいえ");
     button(scene, "yes", {320, 0, 320, 200}, yes, "はい");
     button(scene, "hidden", {0, 600, 320, 200}, hidden, "Hidden")->setVisible(false);
+    // A transparent layer that does not pass its opacity on still shows its children.
+    zw::ColorLayer* clear = zw::ColorLayer::create(zw::Color4B(0, 0, 0, 0));
+    scene->addChild(clear);
+    clear->addChild(zw::Label::create("Under glass", "fonts/body.otf", 20.f));
     runScene(scene);
+    EXPECT_NE(zw::findShownText("Under glass"), nullptr);
+    clear->setCascadeOpacityEnabled(true);
+    EXPECT_EQ(zw::findShownText("Under glass"), nullptr);
     zw::noteTranslation("Yes", "はい");
     runScript("expect \"Yes\"\ntap \"Yes\"\nwait-until \"いい\" 0.1\nexpect-not \"Hidden\"\n");
     EXPECT_EQ(yes, 1);

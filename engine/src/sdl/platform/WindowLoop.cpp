@@ -117,7 +117,7 @@ int WindowLoop::run() {
                            static_cast<double>(SDL_GetPerformanceFrequency());
     log("window: %llu frames presented in %.1f s, %.2f ms apart lately (vsync %s)", framesPresented_, seconds,
         medianPresentGap() * 1000.0, vsync_ ? "offered" : "not offered");
-    int code = runner_->exitCode();
+    int code = std::max(runner_->exitCode(), driverCode_.value_or(0));
     shutDown();
     return code;
 }
@@ -129,6 +129,7 @@ bool WindowLoop::stepFrames(int& stepped) {
     Director& director = Director::instance();
     for (int frames = clock_.addElapsed(elapsed); frames > 0; --frames) {
         if (hasScript_ && !runner_->beginFrame()) return false;
+        if (options_.frameDriver && (driverCode_ = options_.frameDriver())) return false;
         director.stepFrame(Director::kFrameInterval);
         ++stepped;
         if (director.isQuitRequested()) return false;

@@ -53,6 +53,7 @@ private:
     std::vector<ScriptCommand> script_;
     bool hasScript_;
     std::optional<ScriptRunner> runner_;
+    std::optional<int> driverCode_;  // set when the frame driver ended the run
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
