@@ -35,7 +35,7 @@ void pageFrames(benchmark::State& state, benchkit::Opener open) {
         director.stepFrame(1.f / 60.f);
         zw::sdl::drawFrame();
     }
-    benchkit::timeFrames(state, t.renderer, benchkit::engineFrame);
+    benchkit::timeFrames(state, t.renderer, benchkit::engineDraw, benchkit::engineStep);
     director.reset();  // the page goes with its renderer
 }
 

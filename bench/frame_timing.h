@@ -2,8 +2,9 @@
 // software renderer over an XRGB8888 picture of the design size, and OpenGL
 // through SDL's offscreen video driver), the two screen sizes every frame
 // benchmark runs at, a wait for the renderer to finish, and the figures reported:
-// the median and 99th-percentile frame times, the CPU the whole process spent per
-// second of play (60 frames), and the C++ allocations made per frame.
+// the median and 99th-percentile frame times (the drawing; the game's step is
+// timed apart), the CPU the whole process spent per second of play (60 frames),
+// and the C++ allocations made per frame.
 // Include from exactly one file of a benchmark program (it brings the counting
 // allocator).
 #pragma once
@@ -122,13 +123,22 @@ inline void report(benchmark::State& state, std::vector<double>& ms) {
 
 // Times `frame` once per benchmark iteration, up to the renderer having finished,
 // and reports the frame times, cpu_ms_per_s (process CPU per 60 frames) and
-// allocs_per_frame.
-inline void timeFrames(benchmark::State& state, SDL_Renderer* renderer, const std::function<void()>& frame) {
-    std::vector<double> ms;
+// allocs_per_frame. `step`, when given, runs before each frame outside the timed
+// part (the game's own step, so the frame times are the drawing alone); its median
+// is step_ms, and the CPU and allocations count it.
+inline void timeFrames(benchmark::State& state, SDL_Renderer* renderer, const std::function<void()>& frame,
+                       const std::function<void()>& step = {}) {
+    std::vector<double> ms, stepMs;
     ms.reserve(static_cast<std::size_t>(state.max_iterations));
+    stepMs.reserve(static_cast<std::size_t>(state.max_iterations));
     const double cpu0 = processCpuSeconds();
     const std::uint64_t allocs0 = allocations();
     for (auto _ : state) {
+        if (step) {
+            const auto s0 = std::chrono::steady_clock::now();
+            step();
+            stepMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s0).count());
+        }
         const auto t0 = std::chrono::steady_clock::now();
         frame();
         finish(renderer);
@@ -141,8 +151,16 @@ inline void timeFrames(benchmark::State& state, SDL_Renderer* renderer, const st
         state.counters["cpu_ms_per_s"] = cpu * 1000.0 / (frames / 60.0);
         state.counters["allocs_per_frame"] = static_cast<double>(allocs) / frames;
     }
+    if (!stepMs.empty()) {
+        std::sort(stepMs.begin(), stepMs.end());
+        state.counters["step_ms"] = stepMs[stepMs.size() / 2];
+    }
     report(state, ms);
 }
+
+// The engine's frame in two parts: the 1/60 s step, then the drawing.
+inline void engineStep() { zw::Director::instance().stepFrame(1.f / 60.f); }
+inline void engineDraw() { zw::sdl::drawFrame(); }
 
 // One engine frame: a 1/60 s step and the drawing.
 inline void engineFrame() {
