@@ -320,8 +320,9 @@ int runCycles(int argc, char** argv) {
         if (o.verbose) std::fprintf(stderr, "  %s\n", loaded.state.c_str());
     }
 
-    std::printf("killcheck: %d kills of a seeded autoplay of %d generation(s) (seed %u; uninterrupted it takes %.2f s at the shortest "
-                "and passes through %zu states); %d runs ended before their kill and were drawn again\n",
+    std::printf("killcheck: %d kills of a seeded autoplay of %d generation(s) (seed %u; uninterrupted it takes "
+                "%.2f s at the shortest and passes through %zu states); %d runs ended before their kill and were "
+                "drawn again\n",
                 o.kills, o.generations, o.seed, span, passed.size(), ended);
     std::printf("killcheck: %d failed\n", failed);
     for (const auto& [kind, n] : kinds) std::printf("  %s: %d\n", kind.c_str(), n);
