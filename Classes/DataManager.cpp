@@ -17,6 +17,7 @@
 namespace {
 
 DataManager* gInstance = nullptr;
+std::function<void()> gGroupObserver;
 
 // Stored-settings keys.
 constexpr const char* kKeyBestScore = "BestScore";
@@ -422,7 +423,10 @@ void DataManager::groupedChange(const std::function<void()>& body) {
     body();
     groupDepth_ = 0;
     endGroup();
+    if (gGroupObserver) gGroupObserver();
 }
+
+void DataManager::setGroupedChangeObserver(std::function<void()> observer) { gGroupObserver = std::move(observer); }
 
 void DataManager::endGroup() {
     std::map<std::string, PendingFile> pending = std::move(pendingFiles_);

@@ -114,6 +114,9 @@ public:
     // writes several values goes through here. Reads inside see the new values;
     // a group that cannot be stored is logged and play goes on with it in memory.
     void groupedChange(const std::function<void()>& body);
+    // Called after each outermost grouped change has been stored, for tools that
+    // follow the save as it goes (autoplay's state log). Empty: none.
+    static void setGroupedChangeObserver(std::function<void()> observer);
 
     // ---- loading and generations -----------------------------------------
     void initialize();

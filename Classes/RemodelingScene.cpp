@@ -50,12 +50,13 @@ const Arrival kArrivals[] = {
     {"Let's remodel!", "さぁ改造改造。\nあぁ体が疼くわ。", "おじさーん、いますかー？"},
 };
 
-// Grade names and risk stars by state; the last row is every later state.
-const char* const kGradeNames[][3] = {
-    {"1", "壱", "★☆☆"},
-    {"2", "弐", "★★☆"},
-    {"3", "参", "★★★"},
-    {"Death", "死", "★★★★"},
+// The grade alert's message by state (English, Japanese); the last row is every later state.
+const char* const kGrades[][2] = {
+    {"Throb!Muscles!\nBody Modification-1-\n\nDegree of risk:★☆☆", "ドキドキ！ムキムキ！\n肉体改造-壱-\n\n危険度:★☆☆"},
+    {"Throb!Muscles!\nBody Modification-2-\n\nDegree of risk:★★☆", "ドキドキ！ムキムキ！\n肉体改造-弐-\n\n危険度:★★☆"},
+    {"Throb!Muscles!\nBody Modification-3-\n\nDegree of risk:★★★", "ドキドキ！ムキムキ！\n肉体改造-参-\n\n危険度:★★★"},
+    {"Throb!Muscles!\nBody Modification-Death-\n\nDegree of risk:★★★★",
+     "ドキドキ！ムキムキ！\n肉体改造-死-\n\n危険度:★★★★"},
 };
 
 std::size_t rowFor(RemodelState state) {
@@ -87,9 +88,8 @@ int RemodelingScene::judgeChance(RemodelState state) {
 }
 
 std::string RemodelingScene::getGradeMessage(RemodelState state) {
-    const char* const* grade = kGradeNames[rowFor(state)];
-    return Common::localize(zw::format("Throb!Muscles!\nBody Modification-%s-\n\nDegree of risk:%s", grade[0], grade[2]),
-                            zw::format("ドキドキ！ムキムキ！\n肉体改造-%s-\n\n危険度:%s", grade[1], grade[2]));
+    const char* const* grade = kGrades[rowFor(state)];
+    return Common::localize(grade[0], grade[1]);
 }
 
 RemodelingScene::RemodelingScene() {

@@ -57,7 +57,9 @@ void StoryScene::createBack() {
     const zw::Size size = getContentSize();
     background = zw::Sprite::create("pachiya.png");
     const zw::Size pic = background->getContentSize();
-    if (pic.width > 0.f && pic.height > 0.f) background->setScale(std::max(size.width / pic.width, size.height / pic.height));
+    if (pic.width > 0.f && pic.height > 0.f) {
+        background->setScale(std::max(size.width / pic.width, size.height / pic.height));
+    }
     background->setPosition(size.width / 2.f, size.height / 2.f);
     addChild(background);
 }

@@ -211,7 +211,8 @@ void TrainingChoiceLayer::setSelectedIndex(int index) {
             continue;
         }
         menu->setOpacity(255);
-        if (selectFrame && !menu->getChildren().empty()) selectFrame->setPosition(menu->getChildren().front()->getPosition());
+        if (selectFrame && !menu->getChildren().empty())
+            selectFrame->setPosition(menu->getChildren().front()->getPosition());
     }
 
     DataManager* game = DataManager::sharedManager();
@@ -223,7 +224,8 @@ void TrainingChoiceLayer::setSelectedIndex(int index) {
     const std::vector<int> gains = game->getTrainingEffects(index);
     for (int i = 0; i < 3 && i < static_cast<int>(gains.size()); ++i) {
         auto* arrow = panel->getChildByName<zw::Sprite>(arrowName(i));
-        if (arrow) arrow->setTexture(zw::TextureCache::instance().addImage(arrowFor(gains[static_cast<std::size_t>(i)])));
+        const int gain = gains[static_cast<std::size_t>(i)];
+        if (arrow) arrow->setTexture(zw::TextureCache::instance().addImage(arrowFor(gain)));
     }
 }
 

@@ -84,10 +84,14 @@ void TrainingScene::manage() {
     game->setTech(game->getTech() + techGain);
     game->setPower(game->getPower() + powerGain);
 
+    // One line per ability the training raises, with the gain applied.
+    const std::string lines[3] = {Common::localize("心 was raised %d！\n", "心が%d上がった！\n"),
+                                  Common::localize("技 was raised %d！\n", "技が%d上がった！\n"),
+                                  Common::localize("体 was raised %d！\n", "体が%d上がった！")};
+    const int applied[3] = {heartGain, techGain, powerGain};
     resultText.clear();
-    if (gains[0] > 0) resultText += zw::format(Common::localize("心 was raised %d！\n", "心が%d上がった！\n").c_str(), heartGain);
-    if (gains[1] > 0) resultText += zw::format(Common::localize("技 was raised %d！\n", "技が%d上がった！\n").c_str(), techGain);
-    if (gains[2] > 0) resultText += zw::format(Common::localize("体 was raised %d！\n", "体が%d上がった！").c_str(), powerGain);
+    for (std::size_t i = 0; i < 3; ++i)
+        if (gains[i] > 0) resultText += zw::format(lines[i].c_str(), applied[i]);
 }
 
 void TrainingScene::createTopMenu() {
@@ -144,9 +148,9 @@ void TrainingScene::createResultStamp() {
         std::string text;
         zw::Color3B colour;
     };
-    const Stamp stamp = result == kBigSuccess ? Stamp{"pinpon.mp3", Common::localize("Success!", "大成功"), zw::Color3B::YELLOW}
-                        : result == kSucceeded ? Stamp{"pinpon.mp3", Common::localize("Success", "成功"), zw::Color3B::RED}
-                                               : Stamp{"buu.mp3", Common::localize("Failed", "失敗"), zw::Color3B::BLUE};
+    Stamp stamp{"buu.mp3", Common::localize("Failed", "失敗"), zw::Color3B::BLUE};
+    if (result == kBigSuccess) stamp = {"pinpon.mp3", Common::localize("Success!", "大成功"), zw::Color3B::YELLOW};
+    if (result == kSucceeded) stamp = {"pinpon.mp3", Common::localize("Success", "成功"), zw::Color3B::RED};
     Common::playSE(stamp.sound);
     const zw::Size size = getContentSize();
     zw::Label* label = zw::Label::create(stamp.text, Common::kTitleFont, size.width * 0.15f);

@@ -126,12 +126,11 @@ void ZwoopMenuLayer::tappedButton(int index) {
 
 void ZwoopMenuLayer::createKeyListener() {
     zw::KeyListener* keys = zw::KeyListener::create();
-    keys->onKeyPressed = [this](zw::Key key) { return pressedKey(static_cast<int>(key)); };
+    keys->onKeyPressed = [this](zw::Key key) { return pressedKey(key); };
     zw::Director::instance().getEventDispatcher().addKeyListener(keys, this);
 }
 
-bool ZwoopMenuLayer::pressedKey(int code) {
-    const auto key = static_cast<zw::Key>(code);
+bool ZwoopMenuLayer::pressedKey(zw::Key key) {
     // The buttons do not exist before the board is built.
     if (!board || closed) return key == zw::Key::Enter || key == zw::Key::Space;
     switch (key) {

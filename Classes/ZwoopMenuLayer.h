@@ -1,8 +1,8 @@
 // The rules card shown before the championship jump: a veil darkens for 1 s after
 // 0.3 s, then a white board with the rules slides in from the right with "Start"
 // (close the card and begin the timing) and "Status" (push the status scene; its
-// "Back" pops straight back to this card). Keys: Enter or Space = the selected
-// button ("Start" until an arrow key moves the selection to "Status").
+// "Back" pops straight back to this card). Keys: Left and Right select "Start"
+// or "Status", Enter or Space presses the selected one ("Start" before any arrow).
 #pragma once
 
 #include <array>
@@ -12,6 +12,7 @@
 namespace zw {
 class MenuItemLabel;
 class Sprite;
+enum class Key;
 }  // namespace zw
 
 // Told when the card was closed with "Start".
@@ -47,12 +48,12 @@ protected:
 private:
     void createKeyListener();
     void tappedButton(int index);
-    bool pressedKey(int key);
+    bool pressedKey(zw::Key key);
     void select(int index);
 
     ZwoopMenuDelegate* delegate = nullptr;
     zw::Sprite* board = nullptr;                      // child once built
-    std::array<zw::MenuItemLabel*, 2> buttons{};     // on the board
-    int selected = -1;                                // keyboard selection; -1 before any arrow
+    std::array<zw::MenuItemLabel*, 2> buttons{};  // on the board
+    int selected = -1;                             // keyboard selection; -1 before any arrow
     bool closed = false;
 };

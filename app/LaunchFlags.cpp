@@ -3,12 +3,14 @@
 #include <charconv>
 #include <set>
 
+#include "autoplay/Strategy.h"
 #include "zw/Printable.h"
 
 namespace {
 
 constexpr unsigned kMinDesignSide = 64;
 constexpr unsigned kMaxDesignSide = 4096;
+constexpr int kMaxGenerations = 100000;
 
 // What the player typed, as a message may quote it.
 std::string quoted(const std::string& token) {
@@ -54,17 +56,27 @@ std::string applyValue(const std::string& name, const std::string& value, Launch
     } else if (name == "--script") {
         if (value.empty()) return "--script expects a file";
         f.run.scriptPath = value;
+    } else if (name == "--autoplay") {
+        int n = 0;
+        if (!parseUnsigned(value, n) || n < 1 || n > kMaxGenerations)
+            return "--autoplay expects a number of generations from 1 to " + std::to_string(kMaxGenerations) +
+                   ", not " + quoted(value);
+        f.autoplay = n;
+    } else if (name == "--strategy") {
+        if (!autoplay::Strategy::isKnown(value)) return "--strategy expects random or greedy, not " + quoted(value);
+        f.strategy = value;
     }
     return {};
 }
 
 bool takesValue(const std::string& name) {
-    return name == "--size" || name == "--data-dir" || name == "--lang" || name == "--seed" || name == "--script";
+    return name == "--size" || name == "--data-dir" || name == "--lang" || name == "--seed" || name == "--script" ||
+           name == "--autoplay" || name == "--strategy";
 }
 
 bool isSwitch(const std::string& name) {
     return name == "--help" || name == "-h" || name == "--version" || name == "--headless" ||
-           name == "--fullscreen" || name == "--gallery";
+           name == "--fullscreen" || name == "--gallery" || name == "--fast";
 }
 
 // Applies one flag without a value.
@@ -74,6 +86,16 @@ void applySwitch(const std::string& name, LaunchFlags& f) {
     else if (name == "--headless") f.run.headless = true;
     else if (name == "--fullscreen") f.run.fullscreen = true;
     else if (name == "--gallery") f.gallery = true;
+    else if (name == "--fast") f.run.drawEveryFrame = false;
+}
+
+// Flags that only make sense together.
+std::string checkCombination(const LaunchFlags& f) {
+    if (!f.strategy.empty() && f.autoplay == 0) return "--strategy goes with --autoplay";
+    if (f.autoplay > 0 && !f.run.scriptPath.empty()) return "--autoplay and --script cannot be used together";
+    if (f.autoplay > 0 && f.gallery) return "--autoplay plays the game, not the gallery";
+    if (!f.run.drawEveryFrame && !f.run.headless) return "--fast goes with --headless";
+    return {};
 }
 
 }  // namespace
@@ -109,6 +131,7 @@ FlagsResult parseLaunchFlags(const std::vector<std::string>& args) {
         }
         if (!r.error.empty()) return r;
     }
+    r.error = checkCombination(r.flags);
     return r;
 }
 
@@ -125,6 +148,9 @@ std::string launchUsage() {
            "  --script FILE      input script: wait, tap, touch, shot, dump, quit\n"
            "  --fullscreen       start in full screen (F11 or Alt+Enter toggles)\n"
            "  --gallery          the engine gallery instead of the game\n"
+           "  --autoplay N       play N whole generations by itself, print one line each\n"
+           "  --strategy NAME    autoplay's choices: random (default) or greedy\n"
+           "  --fast             headless: draw only the frames a script captures\n"
            "\n"
            "Exit codes: 0 done, 1 the run failed, 2 bad flags or a malformed script.\n";
 }

@@ -12,11 +12,13 @@
 #include "zw/Application.h"
 
 struct LaunchFlags {
-    zw::RunOptions run;              // --headless, --fullscreen, --size (64..4096 per side), --script
+    zw::RunOptions run;              // --headless, --fullscreen, --size (64..4096 per side), --script, --fast
     std::string dataDir;             // --data-dir; empty: the desktop's own folder
     std::string language;            // --lang en|ja; empty: the device's language
     std::optional<uint32_t> seed;    // --seed N; none: a time-seeded random source
     bool gallery = false;            // --gallery: the engine gallery instead of the game
+    int autoplay = 0;                // --autoplay N: N whole generations played by themselves (0: none)
+    std::string strategy;            // --strategy random|greedy, with --autoplay; empty: random
     bool help = false;
     bool version = false;
 };

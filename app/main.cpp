@@ -3,7 +3,10 @@
 // codes: 0 done, 1 the run failed (a save that cannot be used among others),
 // 2 bad flags or a malformed input script.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,7 @@
 #include "DataManager.h"
 #include "LaunchFlags.h"
 #include "SceneApp.h"
+#include "autoplay/AutoPlayer.h"
 #include "gallery/Gallery.h"
 #include "host/DesktopHost.h"
 #include "zw/Application.h"
@@ -83,5 +87,18 @@ int main(int argc, char** argv) {
     }
     AppDelegate app;
     host::DesktopHost::install().showBannerFromFirstFrame();
-    return zw::runApplication(app, flags.run);
+    zw::RunOptions run = flags.run;
+    std::unique_ptr<autoplay::AutoPlayer> player;
+    if (flags.autoplay > 0) {
+        autoplay::AutoPlayOptions options;
+        options.generations = flags.autoplay;
+        if (!flags.strategy.empty()) options.strategy = flags.strategy;
+        options.seed = flags.seed ? *flags.seed : std::random_device{}();
+        // The kill campaign (tools/killcheck) reads the states a seeded run passes through.
+        if (const char* log = std::getenv("ZWOOP_STATE_LOG")) options.stateLog = log;
+        if (const char* trace = std::getenv("ZWOOP_AUTOPLAY_TRACE")) options.trace = *trace && *trace != '0';
+        player = std::make_unique<autoplay::AutoPlayer>(options);
+        run.frameDriver = [&player] { return player->beginFrame(); };
+    }
+    return zw::runApplication(app, run);
 }

@@ -1,7 +1,9 @@
-// The gallery's frame time, page by page, on the two renderers the program uses
-// without a display: the headless software renderer over an XRGB8888 picture and
-// OpenGL through SDL's offscreen video driver. Each frame steps the director 1/60 s
-// and draws; the GPU path waits for a one-pixel read-back so whole frames are timed.
+// The gallery's frame time, page by page, at both phone sizes, on the two
+// renderers the program uses without a display: the headless software renderer
+// over an XRGB8888 picture and OpenGL through SDL's offscreen video driver. Each
+// frame steps the director 1/60 s and draws; the GPU path waits for a one-pixel
+// read-back so whole frames are timed. Besides the frame times each reports the
+// process CPU per second of play (cpu_ms_per_s) and the C++ allocations per frame.
 // Also: building a page (the labels' layout and glyphs, warm caches) and laying out
 // a wrapped Japanese paragraph.
 //   build/release/bench/bench_gallery
@@ -23,9 +25,9 @@ namespace {
 
 const zw::Size kDesign{640.f, 1136.f};
 
-void pageFrames(benchmark::State& state, void (*open)(benchkit::Target&)) {
+void pageFrames(benchmark::State& state, benchkit::Opener open) {
     benchkit::Target t;
-    if (!benchkit::openOrSkip(state, t, open)) return;
+    if (!benchkit::openOrSkip(state, t, open, 1)) return;
     benchkit::attachEngine(t);
     zw::Director& director = zw::Director::instance();
     director.runWithScene(gallery::GalleryScene::create(static_cast<int>(state.range(0))));
@@ -33,19 +35,19 @@ void pageFrames(benchmark::State& state, void (*open)(benchkit::Target&)) {
         director.stepFrame(1.f / 60.f);
         zw::sdl::drawFrame();
     }
-    benchkit::timeFrames(state, t.renderer, [&director] {
-        director.stepFrame(1.f / 60.f);
-        zw::sdl::drawFrame();
-    });
+    benchkit::timeFrames(state, t.renderer, benchkit::engineFrame);
     director.reset();  // the page goes with its renderer
 }
 
 void BM_GalleryFrameSoftware(benchmark::State& state) { pageFrames(state, benchkit::openSoftware); }
 void BM_GalleryFrameOffscreenGL(benchmark::State& state) { pageFrames(state, benchkit::openOffscreen); }
-BENCHMARK(BM_GalleryFrameSoftware)->DenseRange(0, gallery::GalleryScene::kPageCount - 1)->Iterations(600)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GalleryFrameOffscreenGL)->DenseRange(0, gallery::GalleryScene::kPageCount - 1)->Iterations(600)
-    ->Unit(benchmark::kMillisecond);
+// Arguments: the page (0-based), the screen size (0: 640x1136, 1: 1080x1920).
+BENCHMARK(BM_GalleryFrameSoftware)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, gallery::GalleryScene::kPageCount - 1, 1), {0, 1}})
+    ->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GalleryFrameOffscreenGL)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, gallery::GalleryScene::kPageCount - 1, 1), {0, 1}})
+    ->Iterations(300)->Unit(benchmark::kMillisecond);
 
 // Building the text page: some forty labels laid out, glyph textures cached.
 void BM_BuildTextPage(benchmark::State& state) {

@@ -3,7 +3,13 @@
 //   StartToFirstFrame  spawn until the dump's first byte arrives on the pipe: the
 //                      launch, one frame stepped and drawn, and the dump
 //   StartToExit        spawn until the process has ended (shutdown included)
+//   LastFrameToExit    the dump's first byte until the process has ended: the
+//                      shut-down after the last frame
 //   FlagsOnly          spawn to exit of --version: starting any process this size
+//   EmptySdlFirstFrame an empty SDL program (bench/empty_sdl_program.cpp) on the
+//                      dummy video driver, spawn until its one frame is reported
+// The frame runs are made at 640x1136 (argument 0) and 1080x1920 (argument 1); at
+// the end the median first frame is set against the empty SDL program's.
 // Run: build/<dir>/bench/bench_startup   (30 runs each; mean, median, stddev, cv, p90)
 #include <benchmark/benchmark.h>
 
@@ -13,9 +19,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,6 +37,8 @@ fs::path programPath() {
     if (const char* p = std::getenv("ZWOOP_PROGRAM")) return p;
     return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "zwoop";
 }
+
+fs::path emptySdlPath() { return fs::read_symlink("/proc/self/exe").parent_path() / "empty_sdl_program"; }
 
 const fs::path& scratch() {
     static const fs::path dir = [] {
@@ -47,8 +57,8 @@ struct Timing {
 };
 
 // Spawns the program with stdout on a pipe and stderr thrown away.
-Timing runOnce(const std::vector<std::string>& args) {
-    std::string program = programPath().string();
+Timing runOnce(const std::vector<std::string>& args, const fs::path& path = programPath()) {
+    std::string program = path.string();
     std::vector<std::string> copy = args;
     std::vector<char*> argv{program.data()};
     for (std::string& a : copy) argv.push_back(a.data());
@@ -82,27 +92,51 @@ Timing runOnce(const std::vector<std::string>& args) {
     return t;
 }
 
-void timeRuns(benchmark::State& state, const std::vector<std::string>& args, bool toFirstOutput) {
+enum class Span { FirstOutput, Exit, FirstOutputToExit };
+
+// Medians of the first frame (ms) by benchmark name, for the ratio at the end.
+std::map<std::string, std::vector<double>>& spans() {
+    static std::map<std::string, std::vector<double>> m;
+    return m;
+}
+
+void timeRuns(benchmark::State& state, const std::string& key, const std::vector<std::string>& args, Span span,
+              const fs::path& program = programPath()) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     for (auto _ : state) {
-        Timing t = runOnce(args);
-        if (t.exitCode != 0 || (toFirstOutput && t.firstOutput == 0.0)) {
-            state.SkipWithError(("zwoop exited with " + std::to_string(t.exitCode)).c_str());
+        Timing t = runOnce(args, program);
+        if (t.exitCode != 0 || (span != Span::Exit && t.firstOutput == 0.0)) {
+            state.SkipWithError((program.filename().string() + " exited with " + std::to_string(t.exitCode)).c_str());
             break;
         }
-        state.SetIterationTime(toFirstOutput ? t.firstOutput : t.exit);
+        const double s = span == Span::FirstOutput ? t.firstOutput
+                         : span == Span::Exit      ? t.exit
+                                                   : t.exit - t.firstOutput;
+        state.SetIterationTime(s);
+        spans()[key].push_back(s * 1000.0);
     }
 }
 
 
-std::vector<std::string> oneFrame() {
-    return {"--headless", "--data-dir", (scratch() / "data").string(), "--seed", "1", "--script",
+const char* sizeOf(const benchmark::State& state) { return state.range(0) == 0 ? "640x1136" : "1080x1920"; }
+
+std::vector<std::string> oneFrame(const benchmark::State& state) {
+    const char* size = sizeOf(state);
+    return {"--headless", "--size", size, "--data-dir", (scratch() / "data").string(), "--seed", "1", "--script",
             (scratch() / "one_frame.txt").string()};
 }
 
-void StartToFirstFrame(benchmark::State& state) { timeRuns(state, oneFrame(), true); }
-void StartToExit(benchmark::State& state) { timeRuns(state, oneFrame(), false); }
-void FlagsOnly(benchmark::State& state) { timeRuns(state, {"--version"}, false); }
+void StartToFirstFrame(benchmark::State& state) {
+    timeRuns(state, std::string("StartToFirstFrame ") + sizeOf(state), oneFrame(state), Span::FirstOutput);
+}
+void StartToExit(benchmark::State& state) { timeRuns(state, "StartToExit", oneFrame(state), Span::Exit); }
+void LastFrameToExit(benchmark::State& state) {
+    timeRuns(state, "LastFrameToExit", oneFrame(state), Span::FirstOutputToExit);
+}
+void FlagsOnly(benchmark::State& state) { timeRuns(state, "FlagsOnly", {"--version"}, Span::Exit); }
+void EmptySdlFirstFrame(benchmark::State& state) {
+    timeRuns(state, "EmptySdlFirstFrame", {}, Span::FirstOutput, emptySdlPath());
+}
 
 double p90(const std::vector<double>& v) {
     std::vector<double> s = v;
@@ -116,8 +150,37 @@ double p90(const std::vector<double>& v) {
 #define ZWOOP_STARTUP_BENCH(fn)                                                                          \
     BENCHMARK(fn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(30)      \
         ->ReportAggregatesOnly(true)->ComputeStatistics("p90", p90)
-ZWOOP_STARTUP_BENCH(StartToFirstFrame);
-ZWOOP_STARTUP_BENCH(StartToExit);
+ZWOOP_STARTUP_BENCH(EmptySdlFirstFrame);
+ZWOOP_STARTUP_BENCH(StartToFirstFrame)->DenseRange(0, 1);
+ZWOOP_STARTUP_BENCH(StartToExit)->DenseRange(0, 1);
+ZWOOP_STARTUP_BENCH(LastFrameToExit)->DenseRange(0, 1);
 ZWOOP_STARTUP_BENCH(FlagsOnly);
 
-BENCHMARK_MAIN();
+namespace {
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+void printRatios() {
+    double empty = 0.0;
+    for (const auto& [name, ms] : spans())
+        if (name.rfind("EmptySdlFirstFrame", 0) == 0) empty = median(ms);
+    if (empty <= 0.0) return;
+    std::printf("\nmedian first frame against the empty SDL program (%.2f ms), same run:\n", empty);
+    for (const auto& [name, ms] : spans())
+        if (name.rfind("StartToFirstFrame", 0) == 0)
+            std::printf("  %-44s %7.2f ms = %.2fx\n", name.c_str(), median(ms), median(ms) / empty);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    printRatios();
+    benchmark::Shutdown();
+    return 0;
+}

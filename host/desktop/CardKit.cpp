@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "zw/Action.h"
 #include "zw/Device.h"
 #include "zw/Director.h"
 #include "zw/DrawNode.h"
@@ -110,6 +111,22 @@ zw::ColorLayer* backdrop(const zw::Size& size, const zw::Color4B& colour) {
     l->onTouchBegan = [](const zw::Touch&) { return true; };
     zw::Director::instance().getEventDispatcher().addTouchListener(l, layer);
     return layer;
+}
+
+zw::Node* dimmedPanel(zw::Node* card, const zw::Size& screen) {
+    card->setContentSize(screen);
+    const float w = screen.width, h = screen.height;
+    card->addChild(backdrop(screen, zw::Color4B(0, 0, 0, 150)));
+    const zw::Size panel(w * 0.84f, h * 0.5f);
+    zw::Node* box = zw::Node::create();
+    box->setContentSize(panel);
+    box->setAnchorPoint(zw::Vec2(0.5f, 0.5f));
+    box->setPosition(w / 2.f, h / 2.f);
+    box->addChild(roundedBox(panel, w * 0.05f, zw::Color4B(255, 255, 255, 255)));
+    card->addChild(box);
+    box->setScale(0.85f);
+    box->runAction(zw::scaleTo(0.15f, 1.f));
+    return box;
 }
 
 void modalKeys(zw::Node* screen, std::function<void()> onEscape, std::function<void()> onEnter) {

@@ -37,6 +37,10 @@ zw::DrawNode* disc(float radius, const zw::Color4B& fill);
 // A layer of `size` at (0, 0) that claims every touch and swallows it, so the game
 // underneath sees none while the screen is up.
 zw::ColorLayer* backdrop(const zw::Size& size, const zw::Color4B& colour);
+// Makes `card` a screen of `screen`'s size: the game dimmed behind a white rounded
+// panel (84 % of the width, half the height, centred) that pops in. Returns the
+// panel, whose children are placed in its own coordinates.
+zw::Node* dimmedPanel(zw::Node* card, const zw::Size& screen);
 // Keys for a modal screen: it takes every key while it is up (the game behind it
 // hears none, as with touches), Escape runs `onEscape`, Enter runs `onEnter` when given.
 void modalKeys(zw::Node* screen, std::function<void()> onEscape, std::function<void()> onEnter = {});

@@ -30,19 +30,9 @@ HouseAlertCard* HouseAlertCard::create(const zw::Size& screen, const Texts& text
 
 void HouseAlertCard::build(const zw::Size& screen, const Texts& texts, std::function<void()> onOpen,
                            std::function<void()> onClose) {
-    setContentSize(screen);
-    const float w = screen.width, h = screen.height;
-    addChild(card::backdrop(screen, zw::Color4B(0, 0, 0, 150)));
-
-    const zw::Size panel(w * 0.84f, h * 0.5f);
-    zw::Node* box = zw::Node::create();
-    box->setContentSize(panel);
-    box->setAnchorPoint(zw::Vec2(0.5f, 0.5f));
-    box->setPosition(w / 2.f, h / 2.f);
-    box->addChild(card::roundedBox(panel, w * 0.05f, zw::Color4B(255, 255, 255, 255)));
-    addChild(box);
-    box->setScale(0.85f);
-    box->runAction(zw::scaleTo(0.15f, 1.f));
+    const float h = screen.height;
+    zw::Node* box = card::dimmedPanel(this, screen);
+    const zw::Size panel = box->getContentSize();
 
     const float pw = panel.width, ph = panel.height;
     if (!texts.picture.empty() && zw::FileUtils::instance().isFileExist(texts.picture)) {

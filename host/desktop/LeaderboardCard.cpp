@@ -5,7 +5,6 @@
 
 #include "CardKit.h"
 #include "host/DesktopHost.h"
-#include "zw/Action.h"
 #include "zw/ColorLayer.h"
 #include "zw/DrawNode.h"
 #include "zw/Label.h"
@@ -35,20 +34,10 @@ LeaderboardCard* LeaderboardCard::create(const zw::Size& screen, const std::map<
 
 void LeaderboardCard::build(const zw::Size& screen, const std::map<std::string, float>& bests,
                             std::function<void()> onClose) {
-    setContentSize(screen);
-    const float w = screen.width, h = screen.height;
-    addChild(card::backdrop(screen, zw::Color4B(0, 0, 0, 150)));
     card::modalKeys(this, onClose, onClose);
-
-    const zw::Size panel(w * 0.84f, h * 0.5f);
-    zw::Node* box = zw::Node::create();
-    box->setContentSize(panel);
-    box->setAnchorPoint(zw::Vec2(0.5f, 0.5f));
-    box->setPosition(w / 2.f, h / 2.f);
-    box->addChild(card::roundedBox(panel, w * 0.05f, zw::Color4B(255, 255, 255, 255)));
-    addChild(box);
-    box->setScale(0.85f);
-    box->runAction(zw::scaleTo(0.15f, 1.f));
+    const float h = screen.height;
+    zw::Node* box = card::dimmedPanel(this, screen);
+    const zw::Size panel = box->getContentSize();
 
     const float pw = panel.width, ph = panel.height;
     const zw::Color4B ink(40, 40, 48, 255), grey(120, 120, 130, 255), gold(214, 150, 20, 255);

@@ -22,7 +22,7 @@ FuzzResult fuzzImage(const uint8_t* data, std::size_t size) {
         if (logs.lines().size() != 1) result.fault = "a refused picture did not log exactly one line";
     } else {
         zw::Texture* tex = sprite->getTexture();
-        constexpr int kMaxSide = 16384;  // the largest texture side the engine makes
+        constexpr int kMaxSide = zw::TextureCache::kMaxOutsideSide;  // the largest outside picture taken
         if (!tex || tex->isPlaceholder()) result.fault = "a decoded picture without its texture";
         else if (tex->getPixelsWide() < 1 || tex->getPixelsHigh() < 1 || tex->getPixelsWide() > kMaxSide ||
                  tex->getPixelsHigh() > kMaxSide)

@@ -10,6 +10,7 @@
 #include "TopBarSprite.h"
 #include "TypeWriteSprite.h"
 #include "component_fixture.h"
+#include "scene_shop_fixture.h"
 #include "zw/Director.h"
 #include "zw/Label.h"
 #include "zw/Ref.h"
@@ -177,6 +178,42 @@ TEST_F(BreakTest, TheRoomAtNightCoversTheScreen) {
     }
     EXPECT_EQ(veil->getColor(), zw::Color3B::BLACK);
     EXPECT_EQ(veil->getOpacity(), 200);
+}
+
+// A kill at every step the night takes on disk: the next launch finds the evening
+// or the whole night (energy and days), never a part.
+class BreakKillTest : public SceneTest {};
+
+TEST_F(BreakKillTest, KilledAtAnyStepTheNightLandsWholeOrNotAtAll) {
+    struct Case {
+        BreakType type;
+        const char* after;
+    };
+    const Case cases[] = {{BreakTypeSleep, "day 4, hp 85"}, {BreakTypeOversleep, "day 5, hp 100"}};
+    game()->setDay(3);
+    game()->setHp(20.f);
+    const auto before = saveFiles();
+    for (const Case& c : cases) {
+        std::map<std::string, int> outcomes;
+        for (int k = 1; k < 50; ++k) {
+            SCOPED_TRACE(std::to_string(c.type) + " killed before step " + std::to_string(k));
+            putBack(before);
+            DataManager::destroyForTests();
+            game();
+            const BreakType type = c.type;
+            const bool killed = killedAtStep(k, [type] { zw::RefPtr<zw::Scene> built(BreakScene::createScene(type)); });
+            DataManager::destroyForTests();
+            const std::string state =
+                zw::format("day %d, hp %g", game()->getDay(), static_cast<double>(game()->getHp()));
+            EXPECT_TRUE(state == "day 3, hp 20" || state == c.after) << state;
+            ++outcomes[state];
+            if (!killed) {
+                EXPECT_EQ(state, c.after);
+                break;
+            }
+        }
+        EXPECT_EQ(outcomes.size(), 2u) << "kills before and after the night landed";
+    }
 }
 
 }  // namespace

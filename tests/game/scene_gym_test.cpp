@@ -261,6 +261,7 @@ TEST_F(GymTest, PushTakesOnePressAndOnlyAfterKin) {
         SCOPED_TRACE(static_cast<int>(how));
         game()->setRemodel(RemodelNone);
         enterGym();
+        gym->removeChildByName(TypeWriteSprite::kName);  // no box is up once the alert is answered
         tryWith(0, 99);
         audio().clear();
         auto press = [&] {

@@ -1,17 +1,27 @@
 // The championship and its rehearsal: the flight by launch power (apex, read-out,
 // turn, what follows), the stored-power resume, the camera, the rules card's first
 // 1.3 s and its "Status" round trip, the timing layer from the instructions to the
-// launch with taps and with keys, the rehearsal bonus, and the result board from
-// its lines to the rebirth.
+// launch with taps and with keys, the rehearsal bonus, the result board from its
+// lines to the rebirth, and the prize with the rebirth killed at each write.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "CharacterSprite.h"
 #include "EndLayer.h"
+#include "GameStateFixture.h"
 #include "PrepareLayer.h"
 #include "ZwoopMenuLayer.h"
 #include "ZwoopScene.h"
+#include "base/AtomicFile.h"
 #include "scene_visit_fixture.h"
 #include "zw/BitmapLabel.h"
 #include "zw/Director.h"
@@ -140,7 +150,8 @@ TEST_F(JumpTest, CardDoesNothingForItsFirst1_3sAndStatusLeavesItAsItWas) {
     EXPECT_EQ(audio().currentMusic(), "zwoop_bgm.mp3");
     ASSERT_NE(card(), nullptr);
     const zw::Size screen = zw::Director::instance().getWinSize();
-    const zw::Vec2 start(screen.width * 0.5f - screen.width * 0.85f * 0.25f, screen.height * 0.5f - screen.height * 0.6f * 0.42f);
+    // Where "Start" will be once the board has slid in.
+    const zw::Vec2 start(screen.width * (0.5f - 0.85f * 0.25f), screen.height * (0.5f - 0.6f * 0.42f));
     advance(1.25);
     EXPECT_EQ(card()->getBoard(), nullptr);
     tapAt(start);
@@ -158,8 +169,8 @@ TEST_F(JumpTest, CardDoesNothingForItsFirst1_3sAndStatusLeavesItAsItWas) {
     stepFrame();
     EXPECT_EQ(zw::Director::instance().getSceneStackSize(), 2u);
     EXPECT_NE(zw::Director::instance().getRunningScene(), jump->getScene());
-    advance(2.0);
-    zw::Director::instance().popScene();  // the status scene's "Back"
+    advance(1.0);
+    press(zw::Key::Escape);  // the status scene's "Back"
     stepFrame();
     ASSERT_EQ(zw::Director::instance().getRunningScene(), jump->getScene());
     ASSERT_NE(card(), nullptr);
@@ -365,6 +376,93 @@ TEST_F(JumpTest, ResultBoardLinesThenOneEndThenTheRebirth) {
         EXPECT_EQ(game()->getMedal(), 40 + c.prize);
         EXPECT_EQ(game()->getRebornCount(), reborn + 1);
     }
+}
+
+}  // namespace
+
+// ---- the prize and the rebirth after a kill -------------------------------------
+
+namespace {
+
+class PayoutKill : public GameStateFixture {
+protected:
+    // Runs the payout in a child that ends itself, as a kill would, just before its
+    // k-th step on disk; true when it was ended there, false when it finished first.
+    bool killedAtStep(int k, int prize) {
+        DataManager::destroyForTests();
+        zw::Settings::instance().close();  // a database connection must not cross a fork
+        const pid_t child = fork();
+        if (child == 0) {
+            zw::Settings::instance().open(dir + "settings.sqlite");
+            DataManager::sharedManager();
+            int step = 0;
+            zw::setDurableStepHook([&](const char*) {
+                if (++step == k) kill(getpid(), SIGKILL);
+            });
+            EndLayer::payPrizeAndReborn(prize);
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(zw::Settings::instance().open(dir + "settings.sqlite"));
+        return WIFSIGNALED(status);
+    }
+    std::map<std::string, std::string> snapshot() const {
+        std::map<std::string, std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(dir)) {
+            std::ifstream in(e.path(), std::ios::binary);
+            out[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+        return out;
+    }
+    void restore(const std::map<std::string, std::string>& files) {
+        zw::Settings::instance().close();
+        for (const auto& e : std::filesystem::directory_iterator(dir)) std::filesystem::remove(e.path());
+        for (const auto& [name, bytes] : files) std::ofstream(dir + name, std::ios::binary) << bytes;
+        zw::Settings::instance().open(dir + "settings.sqlite");
+    }
+};
+
+// A kill at any write between the last tap and the next generation: either nothing
+// is paid and the championship is still to play (its launch power kept, so it
+// resumes at once), or the prize is paid once with the rebirth done, never between.
+TEST_F(PayoutKill, ThePrizeIsPaidWithTheRebirthOrNotAtAll) {
+    DataManager* g = game();
+    g->setDay(1);
+    g->setDayEventDone();
+    g->groupedChange([&] {
+        g->setDay(30);
+        g->setMedal(40);
+        g->setScore(140.89f);
+    });
+    const int prize = g->getPrizeMedal();
+    ASSERT_EQ(prize, 14);
+    const auto prepared = snapshot();
+
+    std::set<std::string> seen;
+    int kills = 0;
+    for (int k = 1;; ++k) {
+        SCOPED_TRACE("killed before step " + std::to_string(k));
+        restore(prepared);
+        const bool killed = killedAtStep(k, prize);
+        DataManager* after = relaunch();
+        const bool paid = after->getRebornCount() == 1;
+        seen.insert(paid ? "paid" : "unpaid");
+        if (paid) {
+            EXPECT_EQ(after->getMedal(), 40 + prize);
+            EXPECT_EQ(after->getDay(), 1);
+            EXPECT_FLOAT_EQ(after->getScore(), 0.f) << "a paid championship is not played again";
+        } else {
+            EXPECT_EQ(after->getMedal(), 40);
+            EXPECT_EQ(after->getDay(), 30);
+            EXPECT_FLOAT_EQ(after->getScore(), 140.89f);
+            EXPECT_EQ(after->getTodayEvent(), DayEventChampionship);
+        }
+        if (!killed) break;
+        ++kills;
+    }
+    EXPECT_GE(kills, 3);
+    EXPECT_EQ(seen.size(), 2u);
 }
 
 }  // namespace

@@ -1,8 +1,17 @@
 // A game scene under test: the engine fixture (headless director, recording audio
 // and host, English) over a fresh game state, with helpers to play through the
-// typewriter runs and answer the alerts as the player would.
+// typewriter runs and answer the alerts as the player would, and to play a kill
+// at any step an outcome takes on disk.
 #pragma once
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -10,9 +19,11 @@
 #include "DataManager.h"
 #include "EngineTest.h"
 #include "TypeWriteSprite.h"
+#include "base/AtomicFile.h"
 #include "zw/Director.h"
 #include "zw/FileUtils.h"
 #include "zw/Scene.h"
+#include "zw/Settings.h"
 
 class SceneTest : public zwtest::EngineTest {
 protected:
@@ -76,6 +87,46 @@ protected:
     std::string runningSceneName() const {
         zw::Scene* s = zw::Director::instance().getRunningScene();
         return s ? s->getName() : std::string();
+    }
+
+    // Runs `op` in a child process that ends itself, as a kill would, just before
+    // its k-th step on disk (k from 1). True when it was ended there, false when
+    // `op` finished first.
+    bool killedAtStep(int k, const std::function<void()>& op) {
+        zw::Settings::instance().close();  // a database connection must not cross a fork
+        const pid_t child = fork();
+        if (child == 0) {
+            zw::Settings::instance().open(dataDir() + "settings.sqlite");
+            int step = 0;
+            zw::setDurableStepHook([&](const char*) {
+                if (++step == k) kill(getpid(), SIGKILL);
+            });
+            op();
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(zw::Settings::instance().open(dataDir() + "settings.sqlite"));
+        return WIFSIGNALED(status);
+    }
+    // The writable folder's files, taken and put back with the store closed.
+    std::map<std::string, std::string> saveFiles() const {
+        zw::Settings::instance().close();
+        std::map<std::string, std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(dataDir())) {
+            if (!e.is_regular_file()) continue;
+            std::ifstream in(e.path(), std::ios::binary);
+            out[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+        zw::Settings::instance().open(dataDir() + "settings.sqlite");
+        return out;
+    }
+    void putBack(const std::map<std::string, std::string>& files) const {
+        zw::Settings::instance().close();
+        for (const auto& e : std::filesystem::directory_iterator(dataDir()))
+            if (e.is_regular_file()) std::filesystem::remove(e.path());
+        for (const auto& [name, bytes] : files) std::ofstream(dataDir() + name, std::ios::binary) << bytes;
+        zw::Settings::instance().open(dataDir() + "settings.sqlite");
     }
 
     std::vector<std::string> savedSearchPaths;

@@ -1,8 +1,9 @@
 // The shop: the arrival texts by visit and generation, the day used up on arrival,
 // the discount days and their prices, the two Dope-G of a visit, a permanent item's
 // level and price, the money check, the answers that change nothing, the farewell,
-// the keys, and a catalogue with faulty entries.
+// the keys, a purchase killed at any step, and a catalogue with faulty entries.
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -266,6 +267,33 @@ TEST_F(ShopTest, AConfirmationGoneWithoutAnAnswerBuysNothing) {
     advance(0.1);
     EXPECT_EQ(game()->getMedal(), 50);
     EXPECT_EQ(game()->getItemCount("0"), 0);
+}
+
+// Money and item land together: after a kill at any step of the purchase the next
+// launch finds the heroine before it (20 medals, no headband) or after it (10, one).
+TEST_F(ShopTest, APurchaseKilledAtAnyStepIsWholeOrNotAtAll) {
+    game()->setDay(4);
+    game()->setMedal(20);
+    const auto before = saveFiles();
+    std::map<std::string, int> outcomes;
+    for (int k = 1; k < 50; ++k) {
+        SCOPED_TRACE("killed before step " + std::to_string(k));
+        putBack(before);
+        DataManager::destroyForTests();
+        openPanel();
+        ASSERT_TRUE(tapNode("buyButton"));
+        advance(0.2);
+        const bool killed = killedAtStep(k, [this] { answer("Buy"); });
+        DataManager::destroyForTests();
+        const std::string state = zw::format("medal %d, headbands %d", game()->getMedal(), game()->getItemCount("0"));
+        EXPECT_TRUE(state == "medal 20, headbands 0" || state == "medal 10, headbands 1") << state;
+        ++outcomes[state];
+        if (!killed) {
+            EXPECT_EQ(state, "medal 10, headbands 1");
+            break;
+        }
+    }
+    EXPECT_EQ(outcomes.size(), 2u) << "kills before and after the purchase landed";
 }
 
 // ---- a catalogue with faulty entries -------------------------------------------

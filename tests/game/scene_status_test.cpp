@@ -1,6 +1,7 @@
 // The status screen: the ability bars and their numbers, the Dope-G cell with and
 // without a bottle and at full energy, the other items' pop-up, a faulty catalogue
 // entry, the keys, and Back to each of the two places it can lead.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,34 @@ TEST_F(StatusTest, DopeGRefillsTheEnergyAndIsUsedUpEvenAtFull) {
         advance(0.2);
         EXPECT_EQ(alert() != nullptr, c.left > 0);
     }
+}
+
+// The bottle and the energy land together: after a kill at any step of its use the
+// next launch finds one bottle at energy 30 or none at energy 100.
+TEST_F(StatusTest, ADopeGUseKilledAtAnyStepIsWholeOrNotAtAll) {
+    game()->addItem("3", 1);
+    game()->setHp(30.f);
+    const auto before = saveFiles();
+    std::map<std::string, int> outcomes;
+    for (int k = 1; k < 50; ++k) {
+        SCOPED_TRACE("killed before step " + std::to_string(k));
+        putBack(before);
+        DataManager::destroyForTests();
+        StatusScene* s = open();
+        tapAt(centreOf(*s->getDopeButton()));
+        advance(0.2);
+        const bool killed = killedAtStep(k, [this] { answer("Use"); });
+        DataManager::destroyForTests();
+        const std::string state = zw::format("Dope-G %d, energy %.0f", game()->getItemCount("3"),
+                                             static_cast<double>(game()->getHp()));
+        EXPECT_TRUE(state == "Dope-G 1, energy 30" || state == "Dope-G 0, energy 100") << state;
+        ++outcomes[state];
+        if (!killed) {
+            EXPECT_EQ(state, "Dope-G 0, energy 100");
+            break;
+        }
+    }
+    EXPECT_EQ(outcomes.size(), 2u) << "kills before and after the use landed";
 }
 
 TEST_F(StatusTest, OtherOwnedItemsOnlyTellWhatTheyAre) {

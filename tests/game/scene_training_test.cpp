@@ -13,6 +13,7 @@
 #include "TrainingScene.h"
 #include "TypeWriteSprite.h"
 #include "component_fixture.h"
+#include "scene_shop_fixture.h"
 #include "zw/Director.h"
 #include "zw/Event.h"
 #include "zw/Label.h"
@@ -368,7 +369,8 @@ TEST_F(TrainingTest, DialogueStampAndTheWayHome) {
         const char* sound;
     };
     const Case cases[] = {
-        {"en", {0, 99}, "Finished!", "心 was raised 5！\n体 was raised 2！\n", "Success", zw::Color3B::RED, "pinpon.mp3"},
+        {"en", {0, 99}, "Finished!", "心 was raised 5！\n体 was raised 2！\n", "Success", zw::Color3B::RED,
+         "pinpon.mp3"},
         {"en", {0, 0}, "Finished!", "心 was raised 8！\n体 was raised 3！\n", "Success!", zw::Color3B::YELLOW,
          "pinpon.mp3"},
         {"ja", {99}, "修行を終えた....", "なんの成果も得られなかった。", "失敗", zw::Color3B::BLUE, "buu.mp3"},
@@ -415,9 +417,8 @@ TEST_F(TrainingTest, DialogueStampAndTheWayHome) {
     }
 }
 
-// A kill at any instant after the scene is built keeps the whole training, and
-// no part of it is written outside the one grouped change: what the next launch
-// loads right after the build is the final state.
+// A kill at any instant after the scene is built keeps the whole training:
+// what the next launch loads right after the build is the final state.
 TEST_F(TrainingTest, TheOutcomeIsStoredWholeWhileTheSceneIsBuilt) {
     setUpDay(60.f);
     const Snapshot before = snapshot();
@@ -428,6 +429,43 @@ TEST_F(TrainingTest, TheOutcomeIsStoredWholeWhileTheSceneIsBuilt) {
     built = nullptr;  // never shown: the program ended here
     advance(0.1);
     EXPECT_EQ(relaunched(), atBuild);
+}
+
+// A kill at every step the training takes on disk: the next launch finds the day
+// before it or the whole of it (abilities, energy and day), never a part.
+class TrainingKillTest : public SceneTest {};
+
+TEST_F(TrainingKillTest, KilledAtAnyStepTheTrainingLandsWholeOrNotAtAll) {
+    game()->setDay(3);
+    game()->setDayEvent(DayEventNone, 3);
+    game()->setHp(60.f);
+    game()->setHeart(50);
+    game()->setTech(50);
+    game()->setPower(50);
+    const auto before = saveFiles();
+    const std::string untouched = "day 3, hp 60, heart 50, tech 50, power 50";
+    const std::string trained = "day 4, hp 30, heart 53, tech 58, power 50";  // Study, a big success
+    std::map<std::string, int> outcomes;
+    for (int k = 1; k < 50; ++k) {
+        SCOPED_TRACE("killed before step " + std::to_string(k));
+        putBack(before);
+        DataManager::destroyForTests();
+        game();
+        scriptRandom({0, 0});
+        const bool killed = killedAtStep(k, [] { zw::RefPtr<zw::Scene> built(TrainingScene::createScene(1)); });
+        DataManager::destroyForTests();
+        DataManager* g = game();
+        const std::string state =
+            zw::format("day %d, hp %g, heart %d, tech %d, power %d", g->getDay(), static_cast<double>(g->getHp()),
+                       g->getHeart(), g->getTech(), g->getPower());
+        EXPECT_TRUE(state == untouched || state == trained) << state;
+        ++outcomes[state];
+        if (!killed) {
+            EXPECT_EQ(state, trained);
+            break;
+        }
+    }
+    EXPECT_EQ(outcomes.size(), 2u) << "kills before and after the training landed";
 }
 
 }  // namespace

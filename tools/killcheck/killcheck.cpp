@@ -32,13 +32,16 @@
 #include <string>
 #include <vector>
 
+#include "Cycles.h"
 #include "DataManager.h"
+#include "SaveCheck.h"
 #include "zw/FileUtils.h"
 #include "zw/Log.h"
 #include "zw/Random.h"
 #include "zw/Settings.h"
 
 namespace fs = std::filesystem;
+using killcheck::stateOf;
 
 namespace {
 
@@ -112,53 +115,7 @@ void sleepMicros(double us) {
     }
 }
 
-// ---- the state and its checks ----------------------------------------------
-
-bool possibleEvent(int d, int e) {
-    switch (d) {
-        case 1: return e == 1 || e == 14;
-        case 10: return e == 13 || e == 14;
-        case 30: return e == 2;
-        case 9:
-        case 19:
-        case 29: return e == 7 || e == 14 || (e >= 3 && e <= 6);
-        default: return e == 0 || (e >= 3 && e <= 6) || (e >= 8 && e <= 12) || e == 14 || e == 15;
-    }
-}
-
-// Everything a player could notice, one text; range faults appended to `faults`.
-std::string stateOf(DataManager* g, std::vector<std::string>& faults) {
-    auto need = [&faults](bool ok, const std::string& what) {
-        if (!ok) faults.push_back(what);
-    };
-    need(g->getDay() >= 1 && g->getDay() <= 30, "day out of range");
-    need(g->getHp() >= 0.01f && g->getHp() <= 100.f, "hp out of range");
-    for (int a : {g->getHeart(), g->getTech(), g->getPower()}) need(a >= 1 && a <= 255, "ability out of range");
-    need(g->getRemodel() >= 0 && g->getRemodel() <= 5, "remodel out of range");
-    need(g->getShop() >= 0 && g->getShop() <= 1, "shop out of range");
-    need(g->getMedal() >= 0 && g->getRebornCount() >= 0, "money or reborn count below 0");
-    need(std::isfinite(g->getScore()) && g->getScore() >= 0 && std::isfinite(g->getBestScore()),
-         "score not a finite height");
-    const zw::ValueMap& calendar = g->getDayEvents();
-    need(calendar.size() == 30, "calendar without thirty days");
-    for (int d = 1; d <= 30; ++d) {
-        auto it = calendar.find(std::to_string(d));
-        need(it != calendar.end() && possibleEvent(d, it->second.asInt()), "calendar day " + std::to_string(d));
-    }
-    for (const auto& [id, count] : g->getItemCounts()) need(count.asInt() >= 0, "item " + id + " below 0");
-
-    std::ostringstream s;
-    s << "day=" << g->getDay() << " hp=" << g->getHp() << " heart=" << g->getHeart() << " tech=" << g->getTech()
-      << " power=" << g->getPower() << " medal=" << g->getMedal() << " remodel=" << g->getRemodel()
-      << " shop=" << g->getShop() << " reborn=" << g->getRebornCount() << " score=" << g->getScore()
-      << " best=" << g->getBestScore() << "\n";
-    for (int d = 1; d <= 30; ++d) {
-        auto it = calendar.find(std::to_string(d));
-        s << (it == calendar.end() ? -1 : it->second.asInt()) << (d < 30 ? "," : "\n");
-    }
-    for (const auto& [id, count] : g->getItemCounts()) s << id << ":" << count.asInt() << " ";
-    return s.str();
-}
+// ---- the state and its checks (stateOf: SaveCheck.h) -------------------------
 
 struct Launch {
     std::string state;
@@ -372,6 +329,8 @@ bool parseOptions(int argc, char** argv, Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--cycles") == 0) return killcheck::runCycles(argc, argv);
     Options opt;
     if (!parseOptions(argc, argv, opt)) {
         std::fprintf(stderr,

@@ -3,6 +3,8 @@
 // in 1/60 s frames and calls these three call-backs.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "zw/Math.h"
@@ -28,6 +30,13 @@ struct RunOptions {
     // Headless without a script stops after this many seconds of virtual time
     // (< 0: run until quit is requested).
     double headlessSeconds = -1.0;
+    // Headless: false skips drawing the frames nobody captures (a script's shots
+    // still draw theirs).
+    bool drawEveryFrame = true;
+    // A driver of the game from outside (autoplay), called at the start of every
+    // frame after the script and before the director steps. A returned code ends
+    // the run with that exit code.
+    std::function<std::optional<int>()> frameDriver;
 };
 
 // Runs the application until it quits; returns the process exit code.

@@ -11,6 +11,7 @@
 
 #include <vector>
 
+#include "zw/DrawList.h"
 #include "zw/Node.h"
 
 namespace zw {
@@ -47,6 +48,18 @@ protected:
     Node* stencil_ = nullptr;  // retained
     float alphaThreshold_ = 1.f;
     bool inverted_ = false;
+
+private:
+    // The region of this frame's stencil shape: the one made last frame while the
+    // shape stays the same, so a still stencil costs no new region every frame.
+    const std::vector<std::vector<Vec2>>& frameRegion(const Affine& nodeToWorld);
+
+    DrawList shape_;  // the stencil as drawn this frame
+    std::vector<Vertex> regionVertices_;
+    std::vector<uint32_t> regionIndices_;
+    float regionThreshold_ = 0.f;
+    bool regionMade_ = false;
+    std::vector<std::vector<Vec2>> region_;
 };
 
 }  // namespace zw

@@ -19,6 +19,9 @@ public:
     Size getContentSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
     // True for the magenta stand-in of a picture that could not be loaded.
     bool isPlaceholder() const { return placeholder_; }
+    // True when every pixel is fully opaque: drawn at full opacity, the picture
+    // covers what is under it and needs no blending.
+    bool isOpaque() const { return opaque_; }
     const std::string& getPath() const { return path_; }
     // Backend handle (an SDL_Texture* inside the SDL backend).
     void* handle() const { return handle_; }
@@ -28,24 +31,36 @@ protected:
     ~Texture() override;
     int width_ = 0, height_ = 0;
     bool placeholder_ = false;
+    bool opaque_ = false;
     std::string path_;
     void* handle_ = nullptr;
-    // The decoded pixels (an SDL_Surface*), kept so the GPU copy can be made when
-    // a renderer is first attached and made again when it changes.
+    // The decoded pixels (an SDL_Surface*) until the renderer has its copy. A
+    // picture read from a file lets them go then and is read again should a new
+    // renderer need it; pictures made in memory keep them.
     void* pixels_ = nullptr;
+    bool fromFile_ = false;
     void* owner_ = nullptr;  // the renderer handle_ belongs to
+    std::uint64_t lastDrawn_ = 0;  // the frame the renderer's copy was last drawn in
+    // Unique for the life of the process: a texture made later at the same
+    // address is another picture.
+    std::uint64_t serial_ = 0;
     friend class TextureCache;
     friend struct TextureBackend;
 };
 
 class TextureCache {
 public:
+    // The largest side of a picture decoded from bytes held in memory (delivered
+    // from outside): 2048 x 2048 is 16 MiB decoded.
+    static constexpr int kMaxOutsideSide = 2048;
+
     static TextureCache& instance();
     // Cached by full path. A missing or undecodable file logs one line naming it and
     // returns a placeholder texture (cached under the asked name, so it logs once).
     Texture* addImage(const std::string& name);
     // Decodes PNG, JPEG or WebP bytes held in memory (outside data: other formats
-    // and absurd sizes are refused); nullptr with a log line when they do not decode. `key` names it in the cache (may be empty);
+    // and pictures above kMaxOutsideSide pixels a side are refused); nullptr with a
+    // log line when they do not decode. `key` names it in the cache (may be empty);
     // with an empty key the texture is returned autoreleased and not cached.
     // For every add*: a key already cached returns the cached texture unchanged.
     Texture* addImageData(const std::vector<uint8_t>& bytes, const std::string& key = {});
@@ -55,6 +70,9 @@ public:
     Texture* getTextureForKey(const std::string& fullPathOrKey) const;
     // Drops the cache's reference; sprites still showing the texture keep it alive.
     void removeTextureForKey(const std::string& fullPathOrKey);
+    // Drops every texture nothing but the cache holds (after a scene change, the
+    // pictures of the scene that went); returns how many went.
+    std::size_t removeUnusedTextures();
     void removeAll();
     std::size_t size() const;
 };

@@ -163,6 +163,7 @@ void Director::Impl::advanceFade(double dt) {
 
 void Director::Impl::applySceneChanges(float dt) {
     if (fade.active) advanceFade(dt);
+    if (pending.empty()) return;  // (most frames: and an empty deque still allocates)
     // Requests made while these are applied (by onEnter, say) wait for the next frame.
     std::deque<Request> batch;
     batch.swap(pending);

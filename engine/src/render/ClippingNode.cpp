@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "render/Geometry.h"
 #include "zw/DrawList.h"
@@ -84,17 +85,17 @@ void ClippingNode::cleanup() {
     if (stencil_) stencil_->cleanup();
 }
 
-std::vector<std::vector<Vec2>> ClippingNode::stencilRegion(const Affine& nodeToWorld) const {
+namespace {
+
+// The region a drawn stencil shape makes (see stencilRegion).
+std::vector<std::vector<Vec2>> regionOf(const DrawList& shape, float alphaThreshold) {
     std::vector<std::vector<Vec2>> pieces;
-    if (!stencil_) return pieces;
-    DrawList shape;
-    drawShape(stencil_, nodeToWorld * stencil_->getNodeToParentTransform(), shape, true);
     const auto& v = shape.vertices();
     const auto& idx = shape.indices();
 
     // Below 1 the threshold drops stencil parts whose colour is that transparent.
-    const bool alphaTest = alphaThreshold_ < 1.f;
-    const float cutoff = std::clamp(alphaThreshold_, 0.f, 1.f) * 255.f;
+    const bool alphaTest = alphaThreshold < 1.f;
+    const float cutoff = std::clamp(alphaThreshold, 0.f, 1.f) * 255.f;
     std::vector<Vec2> all;
     float sum = 0.f;
     std::vector<std::vector<Vec2>> triangles;
@@ -139,13 +140,42 @@ std::vector<std::vector<Vec2>> ClippingNode::stencilRegion(const Affine& nodeToW
     return pieces;
 }
 
+}  // namespace
+
+std::vector<std::vector<Vec2>> ClippingNode::stencilRegion(const Affine& nodeToWorld) const {
+    if (!stencil_) return {};
+    DrawList shape;
+    drawShape(stencil_, nodeToWorld * stencil_->getNodeToParentTransform(), shape, true);
+    return regionOf(shape, alphaThreshold_);
+}
+
+const std::vector<std::vector<Vec2>>& ClippingNode::frameRegion(const Affine& nodeToWorld) {
+    shape_.clear();
+    drawShape(stencil_, nodeToWorld * stencil_->getNodeToParentTransform(), shape_, true);
+    const auto& v = shape_.vertices();
+    const auto& idx = shape_.indices();
+    static_assert(sizeof(Vertex) == 5 * sizeof(float), "vertices compare as bytes");
+    const bool same = regionMade_ && regionThreshold_ == alphaThreshold_ && v.size() == regionVertices_.size() &&
+                      idx.size() == regionIndices_.size() &&
+                      (v.empty() || std::memcmp(v.data(), regionVertices_.data(), v.size() * sizeof(Vertex)) == 0) &&
+                      (idx.empty() || std::memcmp(idx.data(), regionIndices_.data(), idx.size() * sizeof(uint32_t)) == 0);
+    if (!same) {
+        region_ = regionOf(shape_, alphaThreshold_);
+        regionVertices_.assign(v.begin(), v.end());
+        regionIndices_.assign(idx.begin(), idx.end());
+        regionThreshold_ = alphaThreshold_;
+        regionMade_ = true;
+    }
+    return region_;
+}
+
 void ClippingNode::visit(DrawList& list, const Affine& parentToWorld) {
     if (!isVisible()) return;
     if (!stencil_) {
         Node::visit(list, parentToWorld);
         return;
     }
-    list.pushClipRegion(stencilRegion(parentToWorld * getNodeToParentTransform()), inverted_);
+    list.pushClipRegion(frameRegion(parentToWorld * getNodeToParentTransform()), inverted_);
     Node::visit(list, parentToWorld);
     list.popClip();
 }

@@ -27,8 +27,8 @@ bool isAxisAligned(const Vertex q[4]) {
 
 // A clipped quad often stays a rectangle (a picture inside a rectangular mask);
 // find the rotation of its corners that starts at a left/bottom corner pattern.
-bool alignedCorners(const std::vector<Vertex>& poly, Vertex out[4]) {
-    if (poly.size() != 4) return false;
+bool alignedCorners(const Vertex* poly, std::size_t n, Vertex out[4]) {
+    if (n != 4) return false;
     for (std::size_t r = 0; r < 4; ++r) {
         for (std::size_t i = 0; i < 4; ++i) out[i] = poly[(i + r) % 4];
         bool pos = same(out[0].pos.y, out[1].pos.y) && same(out[2].pos.y, out[3].pos.y) &&
@@ -50,33 +50,6 @@ bool alignedCorners(const std::vector<Vertex>& poly, Vertex out[4]) {
 }
 
 const uint32_t kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
-
-std::vector<Vec2> counterClockwise(const std::vector<Vec2>& polygon) {
-    std::vector<Vec2> poly = geom::cleanPolygon(polygon);
-    if (poly.size() < 3) return {};
-    if (geom::signedArea(poly) < 0.f) std::reverse(poly.begin(), poly.end());
-    return poly;
-}
-
-// Appends to `out` the convex parts of `poly` a clip region keeps: those inside
-// any of its pieces, or, inverted, those outside all of them.
-void keepClipped(const std::vector<Vertex>& poly, const std::vector<std::vector<Vec2>>& pieces, bool inverted,
-                 std::vector<std::vector<Vertex>>& out) {
-    if (!inverted) {
-        for (const auto& piece : pieces) {
-            auto in = geom::clipConvex(poly, piece);
-            if (!in.empty()) out.push_back(std::move(in));
-        }
-        return;
-    }
-    std::vector<std::vector<Vertex>> rest{poly}, cut;
-    for (const auto& piece : pieces) {
-        cut.clear();
-        for (const auto& r : rest) geom::subtractConvex(r, piece, cut);
-        rest.swap(cut);
-    }
-    for (auto& r : rest) out.push_back(std::move(r));
-}
 
 }  // namespace
 
@@ -101,30 +74,98 @@ void DrawList::addRect(const Rect& r, const Color4B& color) {
 }
 
 void DrawList::pushClip(const std::vector<Vec2>& polygon, bool inverted) {
-    Clip clip{{}, inverted};
-    std::vector<Vec2> poly = counterClockwise(polygon);
-    if (!poly.empty()) clip.pieces.push_back(std::move(poly));
-    clips_.push_back(std::move(clip));
+    pushClip(polygon.data(), polygon.size(), inverted);
+}
+
+void DrawList::pushClip(const Vec2* polygon, std::size_t count, bool inverted) {
+    Clip clip{static_cast<uint32_t>(clipPoints_.size()), static_cast<uint32_t>(clipPieces_.size()), 0, inverted};
+    if (polygon && pushPiece(polygon, count)) ++clip.pieceCount;
+    clips_.push_back(clip);
 }
 
 void DrawList::pushClipRegion(const std::vector<std::vector<Vec2>>& convexPieces, bool inverted) {
-    Clip clip{{}, inverted};
-    for (const auto& piece : convexPieces) {
-        std::vector<Vec2> poly = counterClockwise(piece);
-        if (!poly.empty()) clip.pieces.push_back(std::move(poly));
+    Clip clip{static_cast<uint32_t>(clipPoints_.size()), static_cast<uint32_t>(clipPieces_.size()), 0, inverted};
+    for (const auto& piece : convexPieces)
+        if (pushPiece(piece.data(), piece.size())) ++clip.pieceCount;
+    clips_.push_back(clip);
+}
+
+// The piece cleaned and turned counter-clockwise; false (nothing kept) when fewer
+// than three points remain.
+bool DrawList::pushPiece(const Vec2* points, std::size_t count) {
+    const std::size_t first = clipPoints_.size();
+    clipPoints_.insert(clipPoints_.end(), points, points + count);
+    const std::size_t kept = geom::cleanPolygonInPlace(clipPoints_.data() + first, count);
+    clipPoints_.resize(first + kept);
+    if (kept < 3) {
+        clipPoints_.resize(first);
+        return false;
     }
-    clips_.push_back(std::move(clip));
+    Vec2* p = clipPoints_.data() + first;
+    if (geom::signedArea(p, kept) < 0.f) std::reverse(p, p + kept);
+    clipPieces_.push_back({static_cast<uint32_t>(first), static_cast<uint32_t>(kept)});
+    return true;
 }
 
 void DrawList::popClip() {
-    if (!clips_.empty()) clips_.pop_back();
+    if (clips_.empty()) return;
+    clipPoints_.resize(clips_.back().firstPoint);
+    clipPieces_.resize(clips_.back().firstPiece);
+    clips_.pop_back();
 }
 
 void DrawList::clear() {
     vertices_.clear();
     indices_.clear();
     batches_.clear();
+    clipPoints_.clear();
+    clipPieces_.clear();
     clips_.clear();
+}
+
+// The parts of convex `poly` outside `piece`, as disjoint convex polygons: part i
+// lies outside edge i and inside edges 0..i-1.
+void DrawList::subtractPiece(const Vertex* poly, std::size_t n, const ClipPiece& piece, Polygons& out) {
+    if (piece.count < 3) {
+        out.add(poly, n);
+        return;
+    }
+    const Vec2* region = clipPoints_.data() + piece.first;
+    cur_.assign(poly, poly + n);
+    for (uint32_t i = 0; i < piece.count && !cur_.empty(); ++i) {
+        Vec2 a = region[i], b = region[(i + 1) % piece.count];
+        geom::clipHalfPlane(cur_.data(), cur_.size(), b, a, out_);
+        if (!out_.empty()) out.add(out_.data(), out_.size());
+        geom::clipHalfPlane(cur_.data(), cur_.size(), a, b, in_);
+        cur_.swap(in_);
+    }
+}
+
+// Appends to `out` the convex parts of `poly` a clip region keeps: those inside
+// any of its pieces, or, inverted, those outside all of them.
+void DrawList::keepClipped(const Vertex* poly, std::size_t n, const Clip& clip, Polygons& out) {
+    if (!clip.inverted) {
+        for (uint32_t k = 0; k < clip.pieceCount; ++k) {
+            const ClipPiece& piece = clipPieces_[clip.firstPiece + k];
+            const Vec2* region = clipPoints_.data() + piece.first;
+            cur_.assign(poly, poly + n);
+            for (uint32_t i = 0; i < piece.count && !cur_.empty(); ++i) {
+                geom::clipHalfPlane(cur_.data(), cur_.size(), region[i], region[(i + 1) % piece.count], in_);
+                cur_.swap(in_);
+            }
+            if (!cur_.empty()) out.add(cur_.data(), cur_.size());
+        }
+        return;
+    }
+    rest_.clear();
+    rest_.add(poly, n);
+    for (uint32_t k = 0; k < clip.pieceCount; ++k) {
+        cut_.clear();
+        for (std::size_t r = 0; r < rest_.size(); ++r)
+            subtractPiece(rest_.verts.data() + rest_.begin(r), rest_.count(r), clipPieces_[clip.firstPiece + k], cut_);
+        std::swap(rest_, cut_);
+    }
+    for (std::size_t r = 0; r < rest_.size(); ++r) out.add(rest_.verts.data() + rest_.begin(r), rest_.count(r));
 }
 
 void DrawList::appendRaw(Texture* tex, const Vertex* verts, std::size_t vertexCount, const uint32_t* indices,
@@ -136,7 +177,7 @@ void DrawList::appendRaw(Texture* tex, const Vertex* verts, std::size_t vertexCo
         uint32_t k = indices[i] < vertexCount ? indices[i] : 0;  // a bad index draws nothing harmful
         indices_.push_back(base + k);
     }
-    bool merge = !axisAlignedQuad && !batches_.empty() && !batches_.back().axisAlignedQuad &&
+    bool merge = !batches_.empty() && batches_.back().axisAlignedQuad == axisAlignedQuad &&
                  batches_.back().texture == tex;
     if (merge) {
         batches_.back().indexCount += static_cast<uint32_t>(indexCount);
@@ -161,34 +202,35 @@ void DrawList::appendClipped(Texture* tex, const Vertex* verts, std::size_t vert
     }
     // A quad is clipped whole (one convex polygon), so a rectangle cut by a
     // rectangle keeps the fast path; anything else triangle by triangle.
-    std::vector<std::vector<Vertex>> polys;
+    polys_.clear();
     if (axisAlignedQuad && vertexCount == 4) {
-        polys.push_back({verts[0], verts[1], verts[2], verts[3]});
+        polys_.add(verts, 4);
     } else {
         for (std::size_t i = 0; i + 2 < indexCount; i += 3) {
             if (indices[i] >= vertexCount || indices[i + 1] >= vertexCount || indices[i + 2] >= vertexCount) continue;
-            std::vector<Vertex> tri = {verts[indices[i]], verts[indices[i + 1]], verts[indices[i + 2]]};
+            Vertex tri[3] = {verts[indices[i]], verts[indices[i + 1]], verts[indices[i + 2]]};
             if (Vec2::cross(tri[1].pos - tri[0].pos, tri[2].pos - tri[0].pos) < 0.f) std::swap(tri[1], tri[2]);
-            polys.push_back(std::move(tri));
+            polys_.add(tri, 3);
         }
     }
-    std::vector<std::vector<Vertex>> next;
     for (const Clip& clip : clips_) {
-        next.clear();
-        for (const auto& poly : polys) keepClipped(poly, clip.pieces, clip.inverted, next);
-        polys.swap(next);
-        if (polys.empty()) return;
+        next_.clear();
+        for (std::size_t p = 0; p < polys_.size(); ++p)
+            keepClipped(polys_.verts.data() + polys_.begin(p), polys_.count(p), clip, next_);
+        std::swap(polys_, next_);
+        if (polys_.size() == 0) return;
     }
-    std::vector<uint32_t> fan;
-    for (const auto& poly : polys) {
+    for (std::size_t p = 0; p < polys_.size(); ++p) {
+        const Vertex* poly = polys_.verts.data() + polys_.begin(p);
+        const uint32_t n = polys_.count(p);
         Vertex q[4];
-        if (axisAlignedQuad && alignedCorners(poly, q)) {
+        if (axisAlignedQuad && alignedCorners(poly, n, q)) {
             appendRaw(tex, q, 4, kQuadIndices, 6, true);
             continue;
         }
-        fan.clear();
-        for (uint32_t k = 1; k + 1 < poly.size(); ++k) fan.insert(fan.end(), {0, k, k + 1});
-        appendRaw(tex, poly.data(), poly.size(), fan.data(), fan.size(), false);
+        fan_.clear();
+        for (uint32_t k = 1; k + 1 < n; ++k) fan_.insert(fan_.end(), {0, k, k + 1});
+        appendRaw(tex, poly, n, fan_.data(), fan_.size(), false);
     }
 }
 

@@ -40,31 +40,40 @@ bool insideTriangle(Vec2 a, Vec2 b, Vec2 c, Vec2 p) {
 
 }  // namespace
 
-float signedArea(const std::vector<Vec2>& poly) {
+float signedArea(const std::vector<Vec2>& poly) { return signedArea(poly.data(), poly.size()); }
+
+float signedArea(const Vec2* poly, std::size_t n) {
     float sum = 0.f;
-    for (std::size_t i = 0, n = poly.size(); i < n; ++i) sum += Vec2::cross(poly[i], poly[(i + 1) % n]);
+    for (std::size_t i = 0; i < n; ++i) sum += Vec2::cross(poly[i], poly[(i + 1) % n]);
     return sum * 0.5f;
 }
 
 std::vector<Vec2> cleanPolygon(const std::vector<Vec2>& poly) {
-    std::vector<Vec2> out;
-    for (Vec2 p : poly)
-        if (std::isfinite(p.x) && std::isfinite(p.y)) out.push_back(p);
+    std::vector<Vec2> out = poly;
+    out.resize(cleanPolygonInPlace(out.data(), out.size()));
+    return out;
+}
+
+std::size_t cleanPolygonInPlace(Vec2* pts, std::size_t n) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        if (std::isfinite(pts[i].x) && std::isfinite(pts[i].y)) pts[kept++] = pts[i];
+    n = kept;
     // Repeat until stable: dropping a flat corner can bring two equal points together.
     bool changed = true;
-    while (changed && !out.empty()) {
+    while (changed && n > 0) {
         changed = false;
-        for (std::size_t i = 0; i < out.size() && out.size() > 1; ++i) {
-            std::size_t n = out.size();
-            Vec2 a = out[(i + n - 1) % n], b = out[i], c = out[(i + 1) % n];
+        for (std::size_t i = 0; i < n && n > 1; ++i) {
+            Vec2 a = pts[(i + n - 1) % n], b = pts[i], c = pts[(i + 1) % n];
             if (near(a, b) || (n >= 3 && side(a, c, b) == 0.f)) {
-                out.erase(out.begin() + static_cast<std::ptrdiff_t>(i));
+                std::copy(pts + i + 1, pts + n, pts + i);
+                --n;
                 changed = true;
                 break;
             }
         }
     }
-    return out;
+    return n;
 }
 
 std::vector<Vec2> convexHull(std::vector<Vec2> pts) {
@@ -144,8 +153,11 @@ Vertex lerp(const Vertex& a, const Vertex& b, float t) {
 }
 
 void clipHalfPlane(const std::vector<Vertex>& poly, Vec2 a, Vec2 b, std::vector<Vertex>& out) {
+    clipHalfPlane(poly.data(), poly.size(), a, b, out);
+}
+
+void clipHalfPlane(const Vertex* poly, std::size_t n, Vec2 a, Vec2 b, std::vector<Vertex>& out) {
     out.clear();
-    std::size_t n = poly.size();
     if (n < 3) return;
     for (std::size_t i = 0; i < n; ++i) {
         const Vertex& prev = poly[(i + n - 1) % n];

@@ -13,10 +13,14 @@ namespace zw::geom {
 
 // Signed area, positive for a counter-clockwise outline.
 float signedArea(const std::vector<Vec2>& poly);
+float signedArea(const Vec2* poly, std::size_t n);
 
 // Drops repeated points (also a closing copy of the first) and points lying on the
 // line through their neighbours. May return fewer than three points.
 std::vector<Vec2> cleanPolygon(const std::vector<Vec2>& poly);
+// The same in place (non-finite points dropped too); returns the points kept,
+// moved to the front of `pts`.
+std::size_t cleanPolygonInPlace(Vec2* pts, std::size_t n);
 
 // Counter-clockwise convex hull (monotone chain); collinear points dropped.
 std::vector<Vec2> convexHull(std::vector<Vec2> points);
@@ -33,8 +37,10 @@ void placeQuad(const Affine& m, float w, float h, Vertex q[4]);
 // Linear mix of two vertices at t (0 gives a, 1 gives b).
 Vertex lerp(const Vertex& a, const Vertex& b, float t);
 
-// `poly` (convex) cut by the half-plane left of the directed line a->b.
+// `poly` (convex) cut by the half-plane left of the directed line a->b. `out` is
+// cleared first and must not be `poly`.
 void clipHalfPlane(const std::vector<Vertex>& poly, Vec2 a, Vec2 b, std::vector<Vertex>& out);
+void clipHalfPlane(const Vertex* poly, std::size_t n, Vec2 a, Vec2 b, std::vector<Vertex>& out);
 
 // The part of convex `poly` inside convex counter-clockwise `region`; empty when none.
 std::vector<Vertex> clipConvex(const std::vector<Vertex>& poly, const std::vector<Vec2>& region);

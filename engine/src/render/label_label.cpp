@@ -1,5 +1,7 @@
 // Text labels: the font chain (the label's font, then the fallback font for the
-// glyphs it lacks), one sprite per letter, and the layout that places them.
+// glyphs it lacks), one sprite per letter (its glyph's rectangle of the face's
+// atlas picture, so a label's letters draw as one batch), and the layout that
+// places them.
 #include <cmath>
 
 #include "render/text_font.h"
@@ -176,9 +178,10 @@ void Label::rebuildLetters() {
             char32_t cp = chars_[i];
             if (drawsNothing(cp)) continue;
             if (!uncovered && !font_->covers(cp)) uncovered = cp;
-            Texture* tex = font_->faceFor(cp).glyph(cp, ink_[i]);
-            if (!tex) continue;  // a glyph without ink
-            Sprite* letter = Sprite::createWithTexture(tex);
+            const text::Glyph* glyph = font_->faceFor(cp).glyph(cp);
+            if (!glyph) continue;  // a glyph without ink
+            ink_[i] = glyph->ink;
+            Sprite* letter = Sprite::createWithTexture(glyph->texture, glyph->rect);
             letter->setScale(font_->unit);
             letter->setColor(Color3B(textColor_.r, textColor_.g, textColor_.b));
             letter->setOpacity(textColor_.a);

@@ -142,8 +142,9 @@ void TableView::visit(DrawList& list, const Affine& parentToWorld) {
     if (!visible_) return;
     Affine toWorld = parentToWorld * getNodeToParentTransform();
     const Size& s = contentSize_;
-    list.pushClip({toWorld.apply({0.f, 0.f}), toWorld.apply({s.width, 0.f}), toWorld.apply({s.width, s.height}),
-                   toWorld.apply({0.f, s.height})});
+    const Vec2 box[4] = {toWorld.apply({0.f, 0.f}), toWorld.apply({s.width, 0.f}), toWorld.apply({s.width, s.height}),
+                         toWorld.apply({0.f, s.height})};
+    list.pushClip(box, 4);
     Node::visit(list, parentToWorld);
     list.popClip();
 }

@@ -206,6 +206,90 @@ TEST_F(Frames, ScreenshotRefusesFolderNamesAndFailsWithoutARenderer) {
     EXPECT_FALSE(std::filesystem::exists(dir().parent_path() / "escape.png"));
 }
 
+// A frame that would draw what the picture already shows is left standing.
+TEST_F(Frames, UnchangedFrameIsNotDrawnAgainUntilAskedTo) {
+    Scene* scene = runScene();
+    ColorLayer* bg = layer({255, 0, 0, 255}, 0, 64);
+    scene->addChild(bg);
+    EXPECT_TRUE(sdl::drawFrame());
+    EXPECT_FALSE(sdl::drawFrame());
+    bg->setColor({0, 0, 255});
+    EXPECT_TRUE(sdl::drawFrame());
+    SDL_RenderFlush(renderer_);
+    EXPECT_EQ(pixel(10, 10), 0x0000FFu);
+    sdl::redrawNextFrame();
+    EXPECT_TRUE(sdl::drawFrame());
+}
+
+// Headless, a picture drawn at the same scale frame after frame is stretched once
+// and then copied: the pixels stay exactly those of the stretched draw.
+TEST_F(Frames, ScaledPicturesDrawTheSameEveryFrame) {
+    std::vector<uint8_t> px(16 * 12 * 4);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 16; ++x) {
+            uint8_t* p = &px[static_cast<std::size_t>((y * 16 + x) * 4)];
+            p[0] = static_cast<uint8_t>(x * 16), p[1] = static_cast<uint8_t>(y * 20), p[2] = 90;
+            p[3] = static_cast<uint8_t>(x < 8 ? 255 : 40 + y * 10);
+        }
+    Texture* tex = TextureCache::instance().addRGBA(px.data(), 16, 12, "gradient");
+    struct Case {
+        const char* name;
+        float scale, x, y;
+        uint8_t opacity;
+        Color3B tint;
+    };
+    for (const Case& c : {Case{"grown", 2.5f, 30, 24, 255, {255, 255, 255}},
+                          Case{"shrunk and tinted", 0.7f, 20, 20, 150, {255, 128, 64}},
+                          Case{"partly off screen", 3.3f, 4, 44, 255, {255, 255, 255}}}) {
+        Director::instance().reset();
+        Scene* scene = runScene();
+        scene->addChild(layer({20, 30, 40, 255}, 0, 64));
+        Sprite* s = Sprite::createWithTexture(tex);
+        s->setScale(c.scale);
+        s->setPosition(c.x, c.y);
+        s->setOpacity(c.opacity);
+        s->setColor(c.tint);
+        scene->addChild(s);
+        Sprite* blinker = Sprite::createPlain({2, 2});  // makes every frame differ
+        blinker->setPosition(62, 2);
+        scene->addChild(blinker);
+        draw();
+        const std::vector<uint32_t> first(static_cast<uint32_t*>(surface_->pixels),
+                                          static_cast<uint32_t*>(surface_->pixels) + 64 * 48);
+        for (int frame = 0; frame < 4; ++frame) {
+            blinker->setColor(frame % 2 ? Color3B{255, 255, 255} : Color3B{0, 0, 0});
+            Director::instance().stepFrame(1.f / 60.f);
+            draw();
+        }
+        const std::vector<uint32_t> later(static_cast<uint32_t*>(surface_->pixels),
+                                          static_cast<uint32_t*>(surface_->pixels) + 64 * 48);
+        EXPECT_EQ(first, later) << c.name;
+    }
+}
+
+// The clip region made from a still stencil is kept from frame to frame, and made
+// again as soon as the stencil moves.
+TEST_F(Frames, ClipFollowsAMovingStencil) {
+    Scene* scene = runScene();
+    Sprite* stencil = Sprite::createPlain({10, 10});
+    stencil->setAnchorPoint({0, 0});
+    stencil->setPosition(5, 5);
+    auto* clip = ClippingNode::create(stencil);
+    clip->addChild(layer({255, 255, 255, 255}, 0, 64));
+    scene->addChild(clip);
+    for (int frame = 0; frame < 2; ++frame) {
+        Director::instance().stepFrame(1.f / 60.f);
+        draw();
+        EXPECT_EQ(pixel(8, 8), 0xFFFFFFu);
+        EXPECT_EQ(pixel(30, 30), 0x000000u);
+    }
+    stencil->setPosition(25, 25);
+    Director::instance().stepFrame(1.f / 60.f);
+    draw();
+    EXPECT_EQ(pixel(8, 8), 0x000000u);
+    EXPECT_EQ(pixel(30, 30), 0xFFFFFFu);
+}
+
 TEST_F(Frames, PausedDirectorKeepsTheLastFrame) {
     Scene* scene = runScene();
     ColorLayer* bg = layer({255, 0, 0, 255}, 0, 64);

@@ -8,17 +8,22 @@
 
 #include "render_fixture.h"
 #include "sdl/render/TextureBackend.h"
+#include "zw/Director.h"
 #include "zw/DrawList.h"
+#include "zw/Scene.h"
 #include "zw/Sprite.h"
 
 namespace {
 
 using namespace zw;
 
-// PNG bytes of a w x h picture filled with one colour.
-std::vector<uint8_t> pngBytes(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
+// PNG bytes of a w x h picture filled with one colour (the top-left pixel
+// `cornerAlpha` opaque).
+std::vector<uint8_t> pngBytes(int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t cornerAlpha = 255) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, r, g, b, 255));
+    SDL_Rect corner{0, 0, 1, 1};
+    SDL_FillRect(s, &corner, SDL_MapRGBA(s->format, r, g, b, cornerAlpha));
     std::vector<uint8_t> buf(65536);
     SDL_RWops* rw = SDL_RWFromMem(buf.data(), static_cast<int>(buf.size()));
     EXPECT_EQ(IMG_SavePNG_RW(s, rw, 0), 0);
@@ -72,6 +77,136 @@ TEST_F(Textures, SpriteFromPngBytesAndFromGarbage) {
         EXPECT_EQ(logs().lines().size(), 1u);
     }
     EXPECT_EQ(TextureCache::instance().size(), 0u);  // nothing cached without a key
+}
+
+TEST_F(Textures, OutsidePicturesAreRefusedAboveTheLargestSide) {
+    struct Case {
+        int w, h;
+        bool shown;
+    };
+    const int most = TextureCache::kMaxOutsideSide;
+    for (const Case& c : {Case{most, 1, true}, Case{1, most, true}, Case{most + 1, 1, false}, Case{1, most + 1, false}}) {
+        logs().clear();
+        Sprite* s = Sprite::createWithData(pngBytes(c.w, c.h, 10, 20, 30));
+        EXPECT_EQ(s != nullptr, c.shown) << c.w << "x" << c.h;
+        EXPECT_EQ(logs().lines().size(), c.shown ? 0u : 1u) << c.w << "x" << c.h;
+    }
+}
+
+TEST_F(Textures, OpacityIsKnownFromThePixels) {
+    struct Case {
+        uint8_t cornerAlpha;
+        bool opaque;
+    };
+    for (const Case& c : {Case{255, true}, Case{254, false}, Case{0, false}}) {
+        Texture* tex = TextureCache::instance().addImageData(pngBytes(4, 4, 50, 60, 70, c.cornerAlpha));
+        ASSERT_NE(tex, nullptr);
+        EXPECT_EQ(tex->isOpaque(), c.opaque) << int(c.cornerAlpha);
+    }
+    SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 3, 3, 24, SDL_PIXELFORMAT_RGB24);
+    Texture* noAlpha = TextureBackend::fromSurface(rgb, "rgb", false);
+    ASSERT_NE(noAlpha, nullptr);
+    EXPECT_TRUE(noAlpha->isOpaque());
+    noAlpha->release();
+}
+
+// A picture read from a file lets its pixels go once the renderer has its copy,
+// and reads the file again for a new renderer; one made in memory keeps them.
+TEST_F(Textures, FilePixelsGoOnceUploadedAndComeBackForANewRenderer) {
+    const std::string file = (dir() / "green.png").string();
+    {
+        auto png = pngBytes(8, 8, 0, 200, 0);
+        SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "wb");
+        ASSERT_NE(rw, nullptr);
+        SDL_RWwrite(rw, png.data(), 1, png.size());
+        SDL_RWclose(rw);
+    }
+    // Without a renderer the pixels wait for one; with one its copy is made at once.
+    sdl::attachRenderer(nullptr, nullptr);
+    Texture* fromFile = TextureCache::instance().addImage(file);
+    ASSERT_NE(fromFile, nullptr);
+    EXPECT_NE(TextureBackend::surface(fromFile), nullptr);
+    sdl::attachRenderer(renderer_, surface_);
+    ASSERT_NE(TextureBackend::sdlTexture(fromFile, renderer_), nullptr);
+    EXPECT_EQ(TextureBackend::surface(fromFile), nullptr);
+    Texture* inMemory = TextureCache::instance().addImageData(pngBytes(8, 8, 0, 0, 200), "blue");
+    ASSERT_NE(inMemory, nullptr);
+    EXPECT_NE(inMemory->handle(), nullptr);
+    EXPECT_NE(TextureBackend::surface(inMemory), nullptr);
+
+    // Another renderer: both are drawn as they were.
+    SDL_Surface* other = SDL_CreateRGBSurfaceWithFormat(0, 64, 48, 32, SDL_PIXELFORMAT_XRGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(other);
+    sdl::attachRenderer(r, other);
+    Scene* scene = runScene();
+    for (Texture* t : {fromFile, inMemory}) {
+        Sprite* s = Sprite::createWithTexture(t);
+        s->setAnchorPoint({0, 0});
+        s->setPosition(t == fromFile ? 0.f : 20.f, 0.f);
+        scene->addChild(s);
+    }
+    sdl::drawFrame();
+    SDL_RenderFlush(r);
+    EXPECT_EQ(pixelOf(other, 4, 44), 0x00C800u);
+    EXPECT_EQ(pixelOf(other, 24, 44), 0x0000C8u);
+    EXPECT_TRUE(logs().lines().empty());
+    Director::instance().reset();
+    sdl::attachRenderer(renderer_, surface_);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(other);
+}
+
+// At a scene change the cache lets go of what only it still holds.
+TEST_F(Textures, SceneChangeReleasesPicturesNoSceneUses) {
+    Scene* first = runScene();
+    first->addChild(Sprite::createWithTexture(TextureCache::instance().addImageData(pngBytes(2, 2, 1, 1, 1), "gone")));
+    RefPtr<Sprite> held(Sprite::createWithTexture(TextureCache::instance().addImageData(pngBytes(2, 2, 2, 2, 2), "held")));
+    draw();
+    Scene* next = Scene::create();
+    next->addChild(Sprite::createWithTexture(TextureCache::instance().addImageData(pngBytes(2, 2, 3, 3, 3), "shown")));
+    Director::instance().replaceScene(next);
+    Director::instance().stepFrame(1.f / 60.f);
+    draw();
+    EXPECT_EQ(TextureCache::instance().getTextureForKey("gone"), nullptr);
+    EXPECT_NE(TextureCache::instance().getTextureForKey("held"), nullptr);
+    EXPECT_NE(TextureCache::instance().getTextureForKey("shown"), nullptr);
+}
+
+// Over the budget, the renderer copies drawn least recently go first, never one
+// drawn in the frame just ended; a copy let go is made again when drawn.
+TEST_F(Textures, BudgetLetsGoOfTheCopiesDrawnLeastRecently) {
+    Scene* scene = runScene();
+    std::vector<Sprite*> sprites;
+    for (uint8_t i = 0; i < 3; ++i) {
+        Sprite* s = Sprite::createWithTexture(TextureCache::instance().addImageData(pngBytes(16, 16, i, i, i)));
+        scene->addChild(s);
+        sprites.push_back(s);
+    }
+    draw();  // all three drawn
+    sprites[0]->setVisible(false);
+    Director::instance().stepFrame(1.f / 60.f);
+    draw();
+    sprites[1]->setVisible(false);
+    Director::instance().stepFrame(1.f / 60.f);
+    draw();  // 0 last drawn two frames ago, 1 one frame ago, 2 now
+    TextureBackend::setBudgetBytes(16 * 16 * 4 * 2);
+    sprites[2]->setOpacity(100);
+    Director::instance().stepFrame(1.f / 60.f);
+    draw();
+    EXPECT_EQ(sprites[0]->getTexture()->handle(), nullptr);
+    EXPECT_NE(sprites[1]->getTexture()->handle(), nullptr);
+    EXPECT_NE(sprites[2]->getTexture()->handle(), nullptr);
+    TextureBackend::setBudgetBytes(0);
+    sprites[2]->setOpacity(200);
+    Director::instance().stepFrame(1.f / 60.f);
+    draw();
+    EXPECT_EQ(sprites[1]->getTexture()->handle(), nullptr);
+    EXPECT_NE(sprites[2]->getTexture()->handle(), nullptr);  // drawn in the frame that ended
+    TextureBackend::setBudgetBytes(TextureBackend::kDefaultBudgetBytes);
+    sprites[0]->setVisible(true);
+    Director::instance().stepFrame(1.f / 60.f);
+    draw();
+    EXPECT_NE(sprites[0]->getTexture()->handle(), nullptr);
 }
 
 TEST_F(Textures, SizeIsKnownBeforeARendererAndTheGpuCopyFollowsTheRenderer) {

@@ -7,6 +7,7 @@
 
 #include "EngineTest.h"
 #include "zw/Director.h"
+#include "zw/DrawList.h"
 #include "zw/Headless.h"
 #include "zw/Label.h"
 #include "zw/Scene.h"
@@ -142,6 +143,30 @@ TEST_F(LabelTest, SetStringAlwaysRebuildsTheLetters) {
     label->setString("xy");
     EXPECT_EQ(label->getChildrenCount(), 2u);
     EXPECT_EQ(label->getString(), "xy");
+}
+
+// The letters share their font file's atlas picture, so a label draws as one
+// batch, and a glyph asked for again is the same rectangle of it.
+TEST_F(LabelTest, LettersShareOnePictureAndDrawAsOneBatch) {
+    Label* label = Label::create("Zwoop! ズープ", kBody, 30);
+    Label* again = Label::create("oZ", kBody, 30);
+    const zw::Texture* atlas = label->getLetter(0)->getTexture();
+    for (Label* l : {label, again})
+        for (zw::Node* letter : l->getChildren()) EXPECT_EQ(static_cast<Sprite*>(letter)->getTexture(), atlas);
+    EXPECT_EQ(again->getLetter(1)->getTextureRect().origin, label->getLetter(0)->getTextureRect().origin);
+    EXPECT_EQ(again->getLetter(0)->getTextureRect().origin, label->getLetter(2)->getTextureRect().origin);
+    // Another size of the file: its glyphs are other rectangles of the same picture.
+    Sprite* bigger = Label::create("Z", kBody, 31)->getLetter(0);
+    EXPECT_EQ(bigger->getTexture(), atlas);
+    EXPECT_NE(bigger->getTextureRect().origin, label->getLetter(0)->getTextureRect().origin);
+
+    zw::Scene* scene = zw::Scene::create();
+    label->setPosition(320, 568);
+    scene->addChild(label);
+    zw::DrawList list;
+    scene->visit(list, zw::Affine());
+    ASSERT_EQ(list.batches().size(), 1u);
+    EXPECT_EQ(list.batches()[0].vertexCount, 4u * label->getChildrenCount());
 }
 
 TEST_F(LabelTest, MissingFontLogsOnceAndDrawsNothing) {

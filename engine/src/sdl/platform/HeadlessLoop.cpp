@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "sdl/platform/AudioStartup.h"
 #include "sdl/render/SdlBackend.h"
 #include "zw/Director.h"
@@ -54,15 +56,17 @@ int HeadlessLoop::run() {
     ScriptRunner runner(std::move(script_), director.getWinSize());
     const auto frameLimit =
         hasScript_ || options_.headlessSeconds < 0 ? -1 : scriptWaitFrames(options_.headlessSeconds);
+    std::optional<int> driverCode;
     for (long long frame = 0; frame != frameLimit; ++frame) {
         if (quitEventSeen()) break;
         if (hasScript_ && !runner.beginFrame()) break;
+        if (options_.frameDriver && (driverCode = options_.frameDriver())) break;
         director.stepFrame(Director::kFrameInterval);
-        drawFrame();
+        if (options_.drawEveryFrame) drawFrame();
         if (director.isQuitRequested()) break;
     }
     shutDown();
-    return runner.exitCode();
+    return std::max(runner.exitCode(), driverCode.value_or(0));
 }
 
 }  // namespace zw::sdl

@@ -103,44 +103,83 @@ int WindowLoop::run() {
         return 1;
     }
     runner_.emplace(std::move(script_), Director::instance().getWinSize());
-    lastCounter_ = SDL_GetPerformanceCounter();
+    lastCounter_ = startCounter_ = SDL_GetPerformanceCounter();
     bool running = true;
     while (running) {
         SDL_Event e;
         while (running && SDL_PollEvent(&e)) running = handle(e);
-        if (running) running = stepFrames();
-        if (running && !background_) {
-            drawFrame();
-            SDL_RenderPresent(renderer_);
-        }
+        int stepped = 0;
+        if (running) running = stepFrames(stepped);
+        if (running) drawAndPresent(stepped);
         waitForNextFrame();
     }
-    int code = runner_->exitCode();
+    const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - startCounter_) /
+                           static_cast<double>(SDL_GetPerformanceFrequency());
+    log("window: %llu frames presented in %.1f s, %.2f ms apart lately (vsync %s)", framesPresented_, seconds,
+        medianPresentGap() * 1000.0, vsync_ ? "offered" : "not offered");
+    int code = std::max(runner_->exitCode(), driverCode_.value_or(0));
     shutDown();
     return code;
 }
 
-bool WindowLoop::stepFrames() {
+bool WindowLoop::stepFrames(int& stepped) {
     Uint64 now = SDL_GetPerformanceCounter();
     double elapsed = static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
     lastCounter_ = now;
     Director& director = Director::instance();
     for (int frames = clock_.addElapsed(elapsed); frames > 0; --frames) {
         if (hasScript_ && !runner_->beginFrame()) return false;
+        if (options_.frameDriver && (driverCode_ = options_.frameDriver())) return false;
         director.stepFrame(Director::kFrameInterval);
+        ++stepped;
         if (director.isQuitRequested()) return false;
     }
     return true;
 }
 
-// Without vsync (or while hidden, where presenting does not wait) sleep until the
-// next frame is due instead of spinning.
+// Nothing new to show without a step; a frame that shows what the screen already
+// shows is not presented again (the window keeps it).
+bool WindowLoop::drawAndPresent(int stepped) {
+    if (background_ || (stepped == 0 && !redraw_)) return false;
+    if (redraw_) redrawNextFrame();
+    redraw_ = false;
+    if (!drawFrame()) return false;
+    SDL_RenderPresent(renderer_);
+    notePresent();
+    ++framesPresented_;
+    return true;
+}
+
+// The real time between presents, kept for the last second or so: where the
+// driver returns from present at once (the offscreen driver, a virtual X server,
+// some compositors, whatever vsync flag they report) it is the loop's own pacing
+// that holds the window to 60 frames a second.
+void WindowLoop::notePresent() {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (lastPresent_ != 0) {
+        const double gap = static_cast<double>(now - lastPresent_) / static_cast<double>(SDL_GetPerformanceFrequency());
+        if (presentGaps_.size() < kGapsKept) presentGaps_.push_back(gap);
+        else presentGaps_[framesPresented_ % kGapsKept] = gap;
+    }
+    lastPresent_ = now;
+}
+
+double WindowLoop::medianPresentGap() const {
+    if (presentGaps_.empty()) return 0.0;
+    std::vector<double> gaps = presentGaps_;
+    std::nth_element(gaps.begin(), gaps.begin() + static_cast<std::ptrdiff_t>(gaps.size() / 2), gaps.end());
+    return gaps[gaps.size() / 2];
+}
+
+// A frame is drawn only once the clock has paid for it, so the window never draws
+// faster than the game moves (60 frames a second) nor faster than the display
+// takes them where present waits for it. Until the next frame is due the loop
+// sleeps (rounded up, so the wake finds the frame due) instead of spinning.
 void WindowLoop::waitForNextFrame() {
-    if (vsync_ && !background_) return;
     double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     double sinceLast = static_cast<double>(SDL_GetPerformanceCounter() - lastCounter_) / freq;
     double wait = FrameClock::kStep - clock_.pending() - sinceLast;
-    if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+    if (wait > 0.0) SDL_Delay(static_cast<Uint32>(std::ceil(wait * 1000.0)));
 }
 
 bool WindowLoop::handle(const SDL_Event& e) {
@@ -149,6 +188,8 @@ bool WindowLoop::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT: handleWindowEvent(e.window); break;
         case SDL_APP_WILLENTERBACKGROUND: toBackground(); break;
         case SDL_APP_DIDENTERFOREGROUND: toForeground(); break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET: redraw_ = true; break;
         case SDL_KEYDOWN: handleKey(e.key); break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -168,7 +209,11 @@ void WindowLoop::handleWindowEvent(const SDL_WindowEvent& e) {
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_SHOWN: toForeground(); break;
         case SDL_WINDOWEVENT_FOCUS_LOST: deliver(pointers_.cancel()); break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED: updateContentScale(); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            updateContentScale();
+            redraw_ = true;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED: redraw_ = true; break;
         default: break;
     }
 }
@@ -257,6 +302,7 @@ void WindowLoop::toBackground() {
 void WindowLoop::toForeground() {
     if (!background_) return;
     background_ = false;
+    redraw_ = true;
     clock_.reset();
     lastCounter_ = SDL_GetPerformanceCounter();
     app_.applicationWillEnterForeground();

@@ -37,8 +37,15 @@ private:
     void toForeground();
     void toggleFullscreen();
     void updateContentScale();
-    // Steps the frames the clock has paid; false when the program should end.
-    bool stepFrames();
+    // Steps the frames the clock has paid (counted in `stepped`); false when the
+    // program should end.
+    bool stepFrames(int& stepped);
+    // Draws and presents when the game moved on (or the window needs its picture
+    // again) and what it shows changed; true when a frame was presented.
+    bool drawAndPresent(int stepped);
+    // Keeps the real time between presents (for the log line at the end).
+    void notePresent();
+    double medianPresentGap() const;
     void waitForNextFrame();
 
     Application& app_;
@@ -46,10 +53,17 @@ private:
     std::vector<ScriptCommand> script_;
     bool hasScript_;
     std::optional<ScriptRunner> runner_;
+    std::optional<int> driverCode_;  // set when the frame driver ended the run
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool vsync_ = false;
+    bool redraw_ = true;  // the window needs its picture again (shown, uncovered, resized)
+    static constexpr std::size_t kGapsKept = 64;
+    Uint64 lastPresent_ = 0;
+    std::vector<double> presentGaps_;  // seconds between presents, the last kGapsKept
+    Uint64 startCounter_ = 0;
+    unsigned long long framesPresented_ = 0;
     bool background_ = false;
     FrameClock clock_;
     Uint64 lastCounter_ = 0;

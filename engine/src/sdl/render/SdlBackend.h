@@ -18,8 +18,13 @@ void attachRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
 SDL_Renderer* currentRenderer();
 
 // Clears, visits the director's frame into a draw list and submits it, then runs
-// the screenshot requests made during this frame. Does not present.
-void drawFrame();
+// the screenshot requests made during this frame. Does not present. False when
+// nothing was drawn: the frame shows exactly what was drawn last (the headless
+// picture still holds it; a window need not present), or the scene is paused.
+bool drawFrame();
+// The next drawFrame draws even when nothing changed (the window was uncovered
+// or resized, or the renderer lost what it held).
+void redrawNextFrame();
 
 // Writes what was last drawn to a PNG file; false with a log line on failure.
 bool writeScreenshot(const std::string& fullPath);

@@ -4,11 +4,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <map>
 #include <unordered_set>
 
 #include "sdl/render/DecodeLimit.h"
 #include "sdl/render/ImageHeader.h"
+#include "sdl/render/SdlBackend.h"
 #include "sdl/render/TextureBackend.h"
 #include "zw/FileUtils.h"
 #include "zw/Log.h"
@@ -32,14 +34,76 @@ CacheState& cache() {
     return *state;
 }
 
+// True when no pixel of the ARGB8888 surface is translucent. Most pictures with
+// an alpha channel show it in their first rows, so the scan is usually short.
+bool everyPixelOpaque(const SDL_Surface* s) {
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] >> 24) != 0xFF) return false;
+    }
+    return true;
+}
+
+// The frame being drawn, and the bytes the renderer's copies take.
+std::uint64_t g_frame = 1;
+std::size_t g_handleBytes = 0;
+std::size_t g_budgetBytes = TextureBackend::kDefaultBudgetBytes;
+
+std::size_t bytesOf(const Texture* t) {
+    return static_cast<std::size_t>(t->getPixelsWide()) * static_cast<std::size_t>(t->getPixelsHigh()) * 4;
+}
+
+// The two layouts pictures usually decode to (PNG without and with alpha),
+// converted by hand: the same values SDL's conversion gives, several times faster.
+// `opaque` is cleared when a pixel is translucent.
+SDL_Surface* commonToArgb(const SDL_Surface* s, bool& opaque) {
+    const Uint32 f = s->format->format;
+    const bool rgb = f == SDL_PIXELFORMAT_RGB24, rgba = f == SDL_PIXELFORMAT_RGBA32;
+    if ((!rgb && !rgba) || SDL_MUSTLOCK(s) || SDL_HasColorKey(const_cast<SDL_Surface*>(s))) return nullptr;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    uint32_t alphas = 0xFF;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* from = static_cast<const uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+        auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + static_cast<std::ptrdiff_t>(y) * out->pitch);
+        if (rgb) {
+            for (int x = 0; x < s->w; ++x, from += 3)
+                to[x] = 0xFF000000u | (uint32_t(from[0]) << 16) | (uint32_t(from[1]) << 8) | from[2];
+        } else {
+            for (int x = 0; x < s->w; ++x, from += 4) {
+                alphas &= from[3];
+                to[x] = (uint32_t(from[3]) << 24) | (uint32_t(from[0]) << 16) | (uint32_t(from[1]) << 8) | from[2];
+            }
+        }
+    }
+    opaque = alphas == 0xFF;
+    return out;
+}
+
+// A decoded picture in the one format textures keep (ARGB8888); nullptr when it
+// cannot be converted. Takes ownership of `s`.
+SDL_Surface* toArgb(SDL_Surface* s) {
+    if (!s || s->format->format == SDL_PIXELFORMAT_ARGB8888) return s;
+    bool opaque = false;
+    SDL_Surface* argb = commonToArgb(s, opaque);
+    if (!argb) argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    return argb;
+}
+
 class TextureImpl : public Texture {
 public:
-    TextureImpl(SDL_Surface* s, const std::string& path, bool placeholder) {
+    TextureImpl(SDL_Surface* s, const std::string& path, bool placeholder, bool opaque, bool fromFile) {
         width_ = s->w;
         height_ = s->h;
         pixels_ = s;
         path_ = path;
         placeholder_ = placeholder;
+        opaque_ = opaque;
+        fromFile_ = fromFile && !placeholder;
+        static std::uint64_t made = 0;
+        serial_ = ++made;
         liveTextures().insert(this);
     }
 };
@@ -50,6 +114,9 @@ bool tooLarge(int w, int h) {
 
 Texture* remember(const std::string& key, Texture* tex) {
     if (!tex) return nullptr;
+    // With a renderer attached its copy is made at once, so a picture read from a
+    // file holds its decoded pixels only for a moment.
+    if (SDL_Renderer* r = sdl::currentRenderer()) TextureBackend::sdlTexture(tex, r);
     if (key.empty()) {
         tex->autorelease();
         return tex;
@@ -58,16 +125,20 @@ Texture* remember(const std::string& key, Texture* tex) {
     return tex;
 }
 
-// The largest single allocation a decoder of picture data may make: the pixels of
-// the largest texture, and some room for row padding.
+// The largest single allocation a decoder of outside picture data may make: the
+// pixels of the largest picture taken from outside, and some room for row padding.
 constexpr std::size_t kMaxDecodeBytes =
-    std::size_t(TextureBackend::kMaxSide) * TextureBackend::kMaxSide * 4 + (std::size_t(1) << 20);
+    std::size_t(TextureCache::kMaxOutsideSide) * TextureCache::kMaxOutsideSide * 4 + (std::size_t(1) << 20);
 
-// Encoded pictures name their size in the header: refuse absurd sizes before
+bool outsideTooLarge(int64_t w, int64_t h) {
+    return w > TextureCache::kMaxOutsideSide || h > TextureCache::kMaxOutsideSide;
+}
+
+// Encoded pictures name their size in the header: refuse large sizes before
 // decoding, so hostile bytes cannot make a decoder allocate gigabytes.
 bool declaredTooLarge(const std::vector<uint8_t>& b) {
     auto size = declaredImageSize(b.data(), b.size());
-    return size && (size->width > TextureBackend::kMaxSide || size->height > TextureBackend::kMaxSide);
+    return size && outsideTooLarge(size->width, size->height);
 }
 
 // Picture data from outside (delivered house ads) is decoded only as PNG, JPEG or
@@ -84,24 +155,43 @@ SDL_Surface* decodeOutsidePicture(SDL_RWops* rw) {
 
 }  // namespace
 
+namespace {
+
+void dropHandle(Texture* t, void*& handle) {
+    if (!handle) return;
+    SDL_DestroyTexture(static_cast<SDL_Texture*>(handle));
+    handle = nullptr;
+    g_handleBytes -= bytesOf(t);
+}
+
+}  // namespace
+
 Texture::~Texture() {
     liveTextures().erase(this);
-    if (handle_) SDL_DestroyTexture(static_cast<SDL_Texture*>(handle_));
+    dropHandle(this, handle_);
     if (pixels_) SDL_FreeSurface(static_cast<SDL_Surface*>(pixels_));
 }
 
-Texture* TextureBackend::fromSurface(SDL_Surface* surface, const std::string& path, bool isPlaceholder) {
+Texture* TextureBackend::fromSurface(SDL_Surface* surface, const std::string& path, bool isPlaceholder,
+                                     bool fromFile) {
     if (!surface) return nullptr;
     if (tooLarge(surface->w, surface->h)) {
         SDL_FreeSurface(surface);
         return nullptr;
     }
-    SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
-                            ? surface
-                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (argb != surface) SDL_FreeSurface(surface);
-    if (!argb) return nullptr;
-    return new TextureImpl(argb, path, isPlaceholder);
+    // A picture without an alpha channel (and without a colour key) is opaque
+    // by its format; one with alpha is looked at.
+    const bool noAlpha = surface->format->Amask == 0 && !SDL_HasColorKey(surface);
+    bool opaque = false;
+    SDL_Surface* argb = commonToArgb(surface, opaque);
+    if (argb) {
+        SDL_FreeSurface(surface);
+    } else {
+        argb = toArgb(surface);
+        if (!argb) return nullptr;
+        opaque = noAlpha || everyPixelOpaque(argb);
+    }
+    return new TextureImpl(argb, path, isPlaceholder, opaque, fromFile);
 }
 
 Texture* TextureBackend::placeholder(const std::string& name, int width, int height) {
@@ -111,30 +201,94 @@ Texture* TextureBackend::placeholder(const std::string& name, int width, int hei
     return fromSurface(s, name, true);
 }
 
+Texture* TextureBackend::blank(int width, int height, const std::string& name) {
+    if (tooLarge(width, height)) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    SDL_FillRect(s, nullptr, 0);
+    return fromSurface(s, name, false);
+}
+
+void TextureBackend::writePixels(Texture* tex, int x, int y, const SDL_Surface* from) {
+    SDL_Surface* to = surface(tex);
+    if (!to || !from || x < 0 || y < 0 || x + from->w > to->w || y + from->h > to->h) return;
+    for (int row = 0; row < from->h; ++row)
+        SDL_memcpy(static_cast<uint8_t*>(to->pixels) + static_cast<std::ptrdiff_t>(y + row) * to->pitch + x * 4,
+                   static_cast<const uint8_t*>(from->pixels) + static_cast<std::ptrdiff_t>(row) * from->pitch,
+                   static_cast<std::size_t>(from->w) * 4);
+    if (tex->handle_) {
+        const SDL_Rect at{x, y, from->w, from->h};
+        SDL_UpdateTexture(static_cast<SDL_Texture*>(tex->handle_), &at,
+                          static_cast<const uint8_t*>(to->pixels) + static_cast<std::ptrdiff_t>(y) * to->pitch + x * 4,
+                          to->pitch);
+    }
+}
+
 SDL_Texture* TextureBackend::sdlTexture(Texture* tex, SDL_Renderer* renderer) {
-    if (!tex || !renderer || !tex->pixels_) return nullptr;
-    if (tex->handle_ && tex->owner_ == renderer) return static_cast<SDL_Texture*>(tex->handle_);
-    if (tex->handle_) SDL_DestroyTexture(static_cast<SDL_Texture*>(tex->handle_));
-    tex->handle_ = nullptr;
+    if (!tex || !renderer) return nullptr;
+    if (tex->handle_ && tex->owner_ == renderer) {
+        tex->lastDrawn_ = g_frame;
+        return static_cast<SDL_Texture*>(tex->handle_);
+    }
+    dropHandle(tex, tex->handle_);
+    if (!tex->pixels_ && tex->fromFile_) {
+        // Let go after an earlier upload: read the file again.
+        SDL_Surface* again = toArgb(IMG_Load(tex->path_.c_str()));
+        if (!again || again->w != tex->width_ || again->h != tex->height_) {
+            log("Texture: cannot read '%s' again (%s); it is no longer drawn", tex->path_.c_str(),
+                again ? "its size changed" : IMG_GetError());
+            if (again) SDL_FreeSurface(again);
+            tex->fromFile_ = false;  // logged once, not every frame
+            return nullptr;
+        }
+        tex->pixels_ = again;
+    }
+    if (!tex->pixels_) return nullptr;
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surface(tex));
     if (!t) {
         log("Texture: cannot upload '%s': %s", tex->path_.c_str(), SDL_GetError());
         // Forget the pixels so the failure is logged once, not every frame.
         SDL_FreeSurface(surface(tex));
         tex->pixels_ = nullptr;
+        tex->fromFile_ = false;
         return nullptr;
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     tex->handle_ = t;
     tex->owner_ = renderer;
+    tex->lastDrawn_ = g_frame;
+    g_handleBytes += bytesOf(tex);
+    // The renderer has its own copy now; a picture from a file can be read again.
+    if (tex->fromFile_) {
+        SDL_FreeSurface(surface(tex));
+        tex->pixels_ = nullptr;
+    }
     return t;
 }
 
 void TextureBackend::dropAllHandles() {
     for (Texture* t : liveTextures()) {
-        if (t->handle_) SDL_DestroyTexture(static_cast<SDL_Texture*>(t->handle_));
-        t->handle_ = nullptr;
+        dropHandle(t, t->handle_);
+        t->owner_ = nullptr;
+    }
+}
+
+std::size_t TextureBackend::handleBytes() { return g_handleBytes; }
+
+void TextureBackend::setBudgetBytes(std::size_t bytes) { g_budgetBytes = bytes; }
+
+void TextureBackend::endFrame() {
+    const std::uint64_t ended = g_frame++;
+    if (g_handleBytes <= g_budgetBytes) return;
+    std::vector<Texture*> idle;
+    for (Texture* t : liveTextures())
+        if (t->handle_ && t->lastDrawn_ < ended) idle.push_back(t);
+    std::sort(idle.begin(), idle.end(), [](const Texture* a, const Texture* b) { return a->lastDrawn_ < b->lastDrawn_; });
+    for (Texture* t : idle) {
+        if (g_handleBytes <= g_budgetBytes) break;
+        // A picture made in memory keeps its pixels, so only the copy goes.
+        dropHandle(t, t->handle_);
         t->owner_ = nullptr;
     }
 }
@@ -153,7 +307,7 @@ Texture* TextureCache::addImage(const std::string& name) {
     }
     if (auto* hit = getTextureForKey(full)) return hit;
     SDL_Surface* s = IMG_Load(full.c_str());
-    Texture* tex = s ? TextureBackend::fromSurface(s, full, false) : nullptr;
+    Texture* tex = s ? TextureBackend::fromSurface(s, full, false, true) : nullptr;
     if (!tex) {
         log("Texture: cannot decode '%s' (%s), drawing a placeholder", full.c_str(), s ? "too large" : IMG_GetError());
         return remember(full, TextureBackend::placeholder(full));
@@ -178,6 +332,12 @@ Texture* TextureCache::addImageData(const std::vector<uint8_t>& bytes, const std
         SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
         s = rw ? decodeOutsidePicture(rw) : nullptr;
         if (rw) SDL_RWclose(rw);
+    }
+    if (s && outsideTooLarge(s->w, s->h)) {
+        log("Texture: picture data%s%s is too large to show (%dx%d)", key.empty() ? "" : " for ", key.c_str(), s->w,
+            s->h);
+        SDL_FreeSurface(s);
+        return nullptr;
     }
     Texture* tex = s ? TextureBackend::fromSurface(s, key, false) : nullptr;
     if (!tex) {
@@ -217,6 +377,22 @@ void TextureCache::removeTextureForKey(const std::string& key) {
     Texture* t = it->second;
     e.erase(it);
     t->release();
+}
+
+std::size_t TextureCache::removeUnusedTextures() {
+    auto& e = cache().entries;
+    std::size_t removed = 0;
+    for (auto it = e.begin(); it != e.end();) {
+        if (it->second->getReferenceCount() != 1) {
+            ++it;
+            continue;
+        }
+        Texture* t = it->second;
+        it = e.erase(it);
+        t->release();
+        ++removed;
+    }
+    return removed;
 }
 
 void TextureCache::removeAll() {
