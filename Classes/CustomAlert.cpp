@@ -35,6 +35,10 @@ zw::Node* buttonLook(const std::string& title, const zw::Size& size, float fontS
     plate->setOpacity(opacity);
     plate->setCascadeOpacityEnabled(true);
     zw::Label* label = blackLabel(title, fontSize);
+    // A title wider than its button ("やめておく" on a third of a narrow box) is
+    // shrunk to fit rather than running into its neighbour.
+    const float room = size.width * 0.92f, wide = label->getContentSize().width;
+    if (wide > room) label->setScale(room / wide);
     label->setPosition(size.width / 2.f, size.height / 2.f);
     plate->addChild(label);
     return plate;

@@ -313,6 +313,9 @@ void StatusScene::moveFocus(int delta) {
         // The first arrow only shows the frame, on the first item.
         focusFrame = zw::Sprite::create("selectFrame.png");
         focusFrame->setName("focusFrame");
+        // The frame's picture is white: tinted as the shop's frame, or it is lost on the light cells.
+        focusFrame->runAction(zw::repeatForever(
+            zw::seq({zw::tintTo(0.2f, zw::Color3B(255, 193, 193)), zw::tintTo(0.2f, zw::Color3B::RED)})));
         addChild(focusFrame, kFocusZ);
         focusIndex = 0;
     } else {

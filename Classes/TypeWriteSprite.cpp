@@ -90,6 +90,7 @@ void TypeWriteSprite::startTypewrite() {
     // A wait left from an earlier text must not make this one ready early.
     stopActionByTag(kReadyActionTag);
     textLabel->setString(texts[static_cast<std::size_t>(index)]);
+    fitText();
     const int length = textLabel->getStringLength();
     if (length == 0) {
         // An empty text has no last position to reach: it is ready at once.
@@ -111,6 +112,21 @@ void TypeWriteSprite::startTypewrite() {
             ready->setTag(kReadyActionTag);
             runAction(ready);
         }
+    }
+}
+
+// A text that wraps to more lines than the box holds (a long Japanese line in a
+// narrow box) is set smaller until it fits, rather than running out of the box;
+// every other text keeps the box's own size.
+void TypeWriteSprite::fitText() {
+    const float base = getContentSize().width / 14.f;
+    if (textLabel->getFontSize() != base) textLabel->setFontSize(base);
+    const float room = textLabel->getDimensions().height;
+    if (room <= 0.f) return;
+    float size = base;
+    while (static_cast<float>(textLabel->getLineCount()) * textLabel->getLineHeight() > room && size > base * 0.5f) {
+        size *= 0.95f;
+        textLabel->setFontSize(size);
     }
 }
 

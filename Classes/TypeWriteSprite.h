@@ -48,6 +48,7 @@ private:
     // The tap or key that goes on: false while typing (it passes on to what is below).
     bool advance();
     void createNextLabel();
+    void fitText();
 
     TypeWriteDelegate* delegate = nullptr;
     int index = 0;

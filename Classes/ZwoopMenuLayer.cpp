@@ -99,7 +99,8 @@ void ZwoopMenuLayer::createMenu() {
         zw::Label* text = zw::Label::create(Common::localize(kButtons[i].english, kButtons[i].japanese),
                                             Common::kTitleFont, boxSize.height / 2.f);
         text->setTextColor(zw::Color4B::BLACK);
-        fitInto(text, zw::Size(bw * 0.9f, boxSize.height));
+        // The arrow keys' selection zooms the label by a fifth: it fits its box zoomed too.
+        fitInto(text, zw::Size(bw * 0.9f / 1.2f, boxSize.height));
         zw::MenuItemLabel* item = zw::MenuItemLabel::create(text, [this, i](zw::MenuItem*) { tappedButton(i); });
         item->setPosition(at);
         buttons[static_cast<std::size_t>(i)] = item;

@@ -356,7 +356,8 @@ AutoPlayer::Step AutoPlayer::lookRoom(GameScene* room) {
     if (auto* choice = findKind<TrainingChoiceLayer>(room)) return lookChoice(choice);
     if (std::optional<Step> text = lookTypewriter(room)) return *text;
     zw::Menu* tabs = room->getTabMenu();
-    if (!tabs || !isReady(tabs) || tabs->getOpacity() != 255) return wait(zw::format("the room's menu, day %d", game()->getDay()));
+    if (!tabs || !isReady(tabs) || tabs->getOpacity() != 255)
+        return wait(zw::format("the room's menu, day %d", game()->getDay()));
 
     const int today = dayKey();
     const DayChoice choice = strategy_->chooseDay(freeVisitDay_ != today);
@@ -373,7 +374,8 @@ AutoPlayer::Step AutoPlayer::lookRoom(GameScene* room) {
         case DayChoice::Status: tab = 3, what = "Status", freeVisitDay_ = today; break;
         case DayChoice::Settings: tab = 4, what = "Settings", freeVisitDay_ = today; break;
     }
-    return tap(tabs->getChildByName(zw::format("tab%d", tab)), zw::format("the tab %s on day %d", what.c_str(), game()->getDay()));
+    return tap(tabs->getChildByName(zw::format("tab%d", tab)),
+               zw::format("the tab %s on day %d", what.c_str(), game()->getDay()));
 }
 
 AutoPlayer::Step AutoPlayer::lookChoice(TrainingChoiceLayer* choice) {
@@ -409,8 +411,10 @@ AutoPlayer::Step AutoPlayer::lookShop(ShopScene* shop) {
     if (visit_.shopping.empty()) return tap(button(1), "CLOSE");
     const int position = visit_.shopping.front();
     if (shop->getSelectedIndex() != position)
-        return tap(child(child(panel, zw::format("Menu_%d", position)), "MenuItem"), zw::format("the item %d", position));
-    return tap(button(0), zw::format("BUY (item %d, %d left to buy)", position, static_cast<int>(visit_.shopping.size())));
+        return tap(child(child(panel, zw::format("Menu_%d", position)), "MenuItem"),
+                   zw::format("the item %d", position));
+    return tap(button(0),
+               zw::format("BUY (item %d, %d left to buy)", position, static_cast<int>(visit_.shopping.size())));
 }
 
 AutoPlayer::Step AutoPlayer::lookStatus(StatusScene* status) {
@@ -507,7 +511,8 @@ AutoPlayer::Step AutoPlayer::lookJump(ZwoopScene* jump) {
         const int today = dayKey();
         if (jumpStatusDay_ != today) {
             jumpStatusDay_ = today;
-            if (strategy_->statusBeforeJump()) return tap(findText(board, L("Status", "能力を見る")), "Status of the rules card");
+            if (strategy_->statusBeforeJump())
+                return tap(findText(board, L("Status", "能力を見る")), "Status of the rules card");
         }
         return tap(findText(board, L("Start", "開始！")), "Start of the rules card");
     }

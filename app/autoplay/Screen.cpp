@@ -55,8 +55,10 @@ std::string describeScreen() {
     std::string out;
     if (zw::Scene* scene = director.getRunningScene()) {
         out += "scene \"" + scene->getName() + "\":";
-        for (const zw::Node* child : scene->getChildren())
-            out += std::string(" ") + child->kindName() + (child->getName().empty() ? "" : "(" + child->getName() + ")");
+        for (const zw::Node* child : scene->getChildren()) {
+            out += std::string(" ") + child->kindName();
+            if (!child->getName().empty()) out += "(" + child->getName() + ")";
+        }
     } else {
         out += "no running scene";
     }

@@ -156,9 +156,10 @@ TEST_F(SceneWalk, EveryScenePlaysThroughTheTextsItShowsInBothLanguages) {
             const auto r = zwtest::runProgram(dir_, {"--headless", "--fast", "--seed", "14", "--lang", lang,
                                                      "--data-dir", data.string(), "--script",
                                                      (dir_ / (name + ".txt")).string()});
+            // The failed line and the texts on screen, or the end of the log.
             const std::size_t from = r.err.find("script line");
-            EXPECT_EQ(r.exitCode, 0) << (from == std::string::npos ? r.err.substr(r.err.size() > 3000 ? r.err.size() - 3000 : 0)
-                                                                    : r.err.substr(from, 3000));
+            const std::size_t tail = r.err.size() > 3000 ? r.err.size() - 3000 : 0;
+            EXPECT_EQ(r.exitCode, 0) << r.err.substr(from == std::string::npos ? tail : from, 3000);
         }
     }
 }

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -95,6 +96,20 @@ int finish(pid_t pid, double timeout) {
         sleepSeconds(0.002);
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Kills the run started at `begun` once `at` seconds have passed; its length
+// instead when it ended before.
+std::optional<double> killAt(pid_t pid, double begun, double at) {
+    int status = 0;
+    for (double left; (left = begun + at - nowSeconds()) > 0;) {
+        if (waitpid(pid, &status, WNOHANG) == pid) return nowSeconds() - begun;
+        sleepSeconds(std::min(left, 0.002));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status)) return at;
+    return std::nullopt;
 }
 
 std::vector<std::string> autoplayArgs(const Options& o, const std::string& folder) {
@@ -273,11 +288,16 @@ int runCycles(int argc, char** argv) {
     for (int k = 0; k < o.kills; ++k) {
         clearFolder(run);
         const double at = std::uniform_real_distribution<double>(0.0, span)(rng);
+        const double begun = nowSeconds();
         const pid_t pid = start(o, autoplayArgs(o, run), "/dev/null");
-        sleepSeconds(at);
-        kill(pid, SIGKILL);
-        const bool hadEnded = finish(pid, 60.0) >= 0;
-        if (hadEnded) ++ended;
+        if (const std::optional<double> length = killAt(pid, begun, at)) {
+            // A run quicker than the measured one ended before its kill: the kill is
+            // drawn again, over the length seen.
+            span = std::min(span, *length);
+            ++ended;
+            --k;
+            continue;
+        }
 
         std::vector<std::string> faults;
         const int relaunch = finish(start(o, {"--headless", "--seed", std::to_string(o.seed), "--data-dir", run,
@@ -291,7 +311,7 @@ int runCycles(int argc, char** argv) {
         if (loaded.faults.empty() && !passed.count(comparable(loaded.state)))
             faults.push_back("torn: the state after the relaunch is none the uninterrupted run passed through");
         if (faults.empty()) {
-            if (o.verbose) std::printf("kill %d at %.3f s: ok%s\n", k, at, hadEnded ? " (it had ended)" : "");
+            if (o.verbose) std::printf("kill %d at %.3f s: ok\n", k, at);
             continue;
         }
         ++failed;
@@ -300,8 +320,9 @@ int runCycles(int argc, char** argv) {
         if (o.verbose) std::fprintf(stderr, "  %s\n", loaded.state.c_str());
     }
 
-    std::printf("killcheck: %d kills of a seeded autoplay of %d generation(s) (seed %u; uninterrupted it takes %.2f s "
-                "and passes through %zu states), %d of them after it had ended\n",
+    std::printf("killcheck: %d kills of a seeded autoplay of %d generation(s) (seed %u; uninterrupted it takes "
+                "%.2f s at the shortest and passes through %zu states); %d runs ended before their kill and were "
+                "drawn again\n",
                 o.kills, o.generations, o.seed, span, passed.size(), ended);
     std::printf("killcheck: %d failed\n", failed);
     for (const auto& [kind, n] : kinds) std::printf("  %s: %d\n", kind.c_str(), n);

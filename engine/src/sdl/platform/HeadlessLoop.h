@@ -1,7 +1,8 @@
 // The headless program: no display, a virtual clock stepped in 1/60 s frames as
-// fast as the machine runs, every frame drawn offscreen. Ends at the script's end
-// or quit, when the game asks to quit, after RunOptions::headlessSeconds of
-// virtual time (without a script), or on SIGINT/SIGTERM.
+// fast as the machine runs, every frame drawn offscreen (unless
+// RunOptions::drawEveryFrame is off). Ends at the script's end or quit, when the
+// game asks to quit, when the frame driver returns an exit code, after
+// RunOptions::headlessSeconds of virtual time (without a script), or on SIGINT/SIGTERM.
 #pragma once
 
 #include <vector>
