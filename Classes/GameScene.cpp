@@ -481,10 +481,16 @@ void GameScene::didDismissWithButtonIndex(int tag, int buttonIndex) {
             }
             return;
         case AlertGymInvitation:
-            data->setDayEventDone();
             if (yes) {
-                leaveRoomFor(RemodelingScene::createScene(), 1.0f, true);
+                // The gym takes its day as it is built: the invitation and that day land together.
+                zw::Scene* gym = nullptr;
+                data->groupedChange([&] {
+                    data->setDayEventDone();
+                    gym = RemodelingScene::createScene();
+                });
+                leaveRoomFor(gym, 1.0f, true);
             } else {
+                data->setDayEventDone();
                 createTabMenu();
             }
             return;

@@ -15,6 +15,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,6 +55,7 @@ struct Timing {
     int exitCode = -1;
     double firstOutput = 0.0;  // seconds from spawn to the first byte on stdout (0: none)
     double exit = 0.0;         // seconds from spawn to exit
+    double cpu = 0.0;          // seconds of CPU the process used (user and system)
 };
 
 // Spawns the program with stdout on a pipe and stderr thrown away.
@@ -86,8 +88,11 @@ Timing runOnce(const std::vector<std::string>& args, const fs::path& path = prog
         if (t.firstOutput == 0.0) t.firstOutput = since();
     close(out[0]);
     int status = 0;
-    waitpid(pid, &status, 0);
+    rusage use{};
+    wait4(pid, &status, 0, &use);
     t.exit = since();
+    t.cpu = static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
+            static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) * 1e-6;
     t.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return t;
 }
@@ -96,6 +101,12 @@ enum class Span { FirstOutput, Exit, FirstOutputToExit };
 
 // Medians of the first frame (ms) by benchmark name, for the ratio at the end.
 std::map<std::string, std::vector<double>>& spans() {
+    static std::map<std::string, std::vector<double>> m;
+    return m;
+}
+
+// CPU (ms) of each run by benchmark name: steadier than the clock on a busy machine.
+std::map<std::string, std::vector<double>>& cpus() {
     static std::map<std::string, std::vector<double>> m;
     return m;
 }
@@ -114,6 +125,7 @@ void timeRuns(benchmark::State& state, const std::string& key, const std::vector
                                                    : t.exit - t.firstOutput;
         state.SetIterationTime(s);
         spans()[key].push_back(s * 1000.0);
+        cpus()[key].push_back(t.cpu * 1000.0);
     }
 }
 
@@ -168,10 +180,15 @@ void printRatios() {
     for (const auto& [name, ms] : spans())
         if (name.rfind("EmptySdlFirstFrame", 0) == 0) empty = median(ms);
     if (empty <= 0.0) return;
-    std::printf("\nmedian first frame against the empty SDL program (%.2f ms), same run:\n", empty);
+    const double emptyCpu = median(cpus()["EmptySdlFirstFrame"]);
+    std::printf("\nmedian first frame against the empty SDL program (%.2f ms, %.2f ms of CPU), same run:\n", empty,
+                emptyCpu);
     for (const auto& [name, ms] : spans())
-        if (name.rfind("StartToFirstFrame", 0) == 0)
-            std::printf("  %-44s %7.2f ms = %.2fx\n", name.c_str(), median(ms), median(ms) / empty);
+        if (name.rfind("StartToFirstFrame", 0) == 0) {
+            const double cpu = median(cpus()[name]);
+            std::printf("  %-30s %7.2f ms = %.2fx   CPU of the whole run %7.2f ms = %.2fx\n", name.c_str(), median(ms),
+                        median(ms) / empty, cpu, emptyCpu > 0.0 ? cpu / emptyCpu : 0.0);
+        }
 }
 
 }  // namespace

@@ -244,7 +244,17 @@ TEST_F(RoomTest, EachAnswerOfTheDayEventAlerts) {
         game()->setPower(100);
         enter(9, c.event);
         finishRun();
+        // What a kill could leave: the days and events at the end of each grouped change.
+        std::vector<std::pair<int, int>> groupEnds;
+        DataManager::setGroupedChangeObserver(
+            [&] { groupEnds.emplace_back(game()->getDay(), game()->getDayEvents().at("9").asInt()); });
         answer(c.button);
+        DataManager::setGroupedChangeObserver({});
+        if (c.destination) {
+            // Going to the gym uses the invitation and the day in one change.
+            const std::vector<std::pair<int, int>> together = {{10, DayEventDone}};
+            EXPECT_EQ(groupEnds, together) << c.what;
+        }
         // The gym spends its day as it is built, so look at day 9 itself.
         EXPECT_EQ(game()->getDayEvents().at("9").asInt(), DayEventDone) << c.what;
         EXPECT_FLOAT_EQ(game()->getHp(), 50.f) << c.what;

@@ -3,10 +3,6 @@
 // or the headless loop.
 #include <cstdio>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #include "sdl/platform/HeadlessLoop.h"
 #include "sdl/platform/WindowLoop.h"
 #include "zw/Application.h"
@@ -16,22 +12,7 @@
 
 namespace zw {
 
-namespace {
-
-// Decoded pictures and the software renderer's passing buffers are megabytes
-// each. The C library's allocator would move its cut-off for handing such blocks
-// straight back to the system up after the first few were freed, and keep the
-// memory of later ones in its heap; a fixed cut-off returns every one of them.
-void returnLargeBlocksToTheSystem() {
-#ifdef __GLIBC__
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-#endif
-}
-
-}  // namespace
-
 int runApplication(Application& app, const RunOptions& options) {
-    returnLargeBlocksToTheSystem();
     bool hasScript = !options.scriptPath.empty();
     ParsedScript script;
     if (hasScript) {
