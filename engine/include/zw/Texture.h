@@ -71,7 +71,8 @@ public:
     // Drops the cache's reference; sprites still showing the texture keep it alive.
     void removeTextureForKey(const std::string& fullPathOrKey);
     // Drops every texture nothing but the cache holds (after a scene change, the
-    // pictures of the scene that went); returns how many went.
+    // pictures of the scene that went), magenta stand-ins apart; returns how many
+    // went.
     std::size_t removeUnusedTextures();
     void removeAll();
     std::size_t size() const;

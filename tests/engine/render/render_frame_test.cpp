@@ -193,6 +193,25 @@ TEST_F(Frames, ScreenshotIsWrittenAfterTheFrameAndReportedNextFrame) {
     SDL_FreeSurface(shot);
 }
 
+// Headless without drawing every frame: frames are only visited until a
+// screenshot needs the pixels, and that frame is drawn whole.
+TEST_F(Frames, FramesNobodyShootsAreOnlyVisited) {
+    Scene* scene = runScene();
+    ColorLayer* bg = layer({255, 0, 0, 255}, 0, 64);
+    scene->addChild(bg);
+    EXPECT_FALSE(sdl::drawFrameWhenSeen());
+    SDL_RenderFlush(renderer_);
+    EXPECT_EQ(pixel(10, 10), 0x000000u);  // never drawn
+    bg->setColor({0, 255, 0});
+    bool ok = false;
+    Screenshot::capture("seen.png", [&](bool success, const std::string&) { ok = success; });
+    EXPECT_TRUE(sdl::drawFrameWhenSeen());
+    SDL_RenderFlush(renderer_);
+    EXPECT_EQ(pixel(10, 10), 0x00FF00u);
+    Director::instance().stepFrame(1.f / 60.f);
+    EXPECT_TRUE(ok);
+}
+
 TEST_F(Frames, ScreenshotRefusesFolderNamesAndFailsWithoutARenderer) {
     runScene();
     std::vector<std::pair<std::string, bool>> results;

@@ -172,6 +172,20 @@ TEST_F(Textures, SceneChangeReleasesPicturesNoSceneUses) {
     EXPECT_NE(TextureCache::instance().getTextureForKey("shown"), nullptr);
 }
 
+// A missing picture's stand-in outlives scene changes, so it is logged once.
+TEST_F(Textures, MissingPictureIsLoggedOnceAcrossScenes) {
+    for (int scene = 0; scene < 2; ++scene) {
+        Scene* s = Scene::create();
+        s->addChild(Sprite::create("still_missing.png"));
+        Director::instance().replaceScene(s);
+        Director::instance().stepFrame(1.f / 60.f);
+        draw();
+    }
+    int lines = 0;
+    for (const auto& l : logs().lines()) lines += l.find("still_missing.png") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+}
+
 // Over the budget, the renderer copies drawn least recently go first, never one
 // drawn in the frame just ended; a copy let go is made again when drawn.
 TEST_F(Textures, BudgetLetsGoOfTheCopiesDrawnLeastRecently) {

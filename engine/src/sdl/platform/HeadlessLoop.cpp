@@ -62,7 +62,10 @@ int HeadlessLoop::run() {
         if (hasScript_ && !runner.beginFrame()) break;
         if (options_.frameDriver && (driverCode = options_.frameDriver())) break;
         director.stepFrame(Director::kFrameInterval);
+        // Without drawing every frame, each is still visited (the drawing order
+        // touches follow) and drawn when a screenshot asked for in it needs it.
         if (options_.drawEveryFrame) drawFrame();
+        else drawFrameWhenSeen();
         if (director.isQuitRequested()) break;
     }
     shutDown();

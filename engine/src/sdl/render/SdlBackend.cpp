@@ -351,14 +351,17 @@ bool firstDrawCoversTarget(const Backend& be, const DrawList& list) {
 // frame that would draw exactly what the screen shows is not drawn: false. The
 // headless picture keeps what was drawn, and a window keeps showing the last
 // frame presented until it is told to redraw (redrawNextFrame).
-bool renderFrame(Backend& be, bool onScreen) {
-    // The first frame of a new scene: pictures the scene that went used, and no
-    // scene uses now, are let go.
+// The first frame of a new scene: pictures the scene that went used, and no
+// scene uses now, are let go.
+void sweepAfterSceneChange(Backend& be) {
     const Scene* running = Director::instance().getRunningScene();
-    if (onScreen && running != be.lastScene) {
-        if (be.lastScene) TextureCache::instance().removeUnusedTextures();
-        be.lastScene = running;
-    }
+    if (running == be.lastScene) return;
+    if (be.lastScene) TextureCache::instance().removeUnusedTextures();
+    be.lastScene = running;
+}
+
+bool renderFrame(Backend& be, bool onScreen) {
+    if (onScreen) sweepAfterSceneChange(be);
     be.list.clear();
     Director::instance().visitFrame(be.list);
     if (onScreen && be.shown.matches(be.list)) return false;
@@ -518,6 +521,17 @@ bool drawFrame() {
     const bool drawn = (!director.isPaused() || director.getOverlay()) && renderFrame(be, true);
     finishShots(be, true);
     return drawn;
+}
+
+bool drawFrameWhenSeen() {
+    Backend& be = backend();
+    if (!be.renderer || !be.shots.empty()) return drawFrame();
+    const Director& director = Director::instance();
+    if (director.isPaused() && !director.getOverlay()) return false;
+    sweepAfterSceneChange(be);
+    be.list.clear();
+    Director::instance().visitFrame(be.list);  // the drawing order touches follow
+    return false;
 }
 
 void redrawNextFrame() { backend().shown.forget(); }

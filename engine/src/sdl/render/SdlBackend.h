@@ -22,6 +22,12 @@ SDL_Renderer* currentRenderer();
 // nothing was drawn: the frame shows exactly what was drawn last (the headless
 // picture still holds it; a window need not present), or the scene is paused.
 bool drawFrame();
+// Headless without drawing every frame: visits the frame (the drawing order
+// touches follow, the clean-up after a scene change) and draws it only when a
+// screenshot asked for during the frame needs the pixels, as drawFrame does; the
+// picture keeps the last frame drawn. Anything else that reads the picture draws
+// first (renderFrame in zw/Headless.h). True when drawn.
+bool drawFrameWhenSeen();
 // The next drawFrame draws even when nothing changed (the window was uncovered
 // or resized, or the renderer lost what it held).
 void redrawNextFrame();

@@ -383,7 +383,8 @@ std::size_t TextureCache::removeUnusedTextures() {
     auto& e = cache().entries;
     std::size_t removed = 0;
     for (auto it = e.begin(); it != e.end();) {
-        if (it->second->getReferenceCount() != 1) {
+        // A stand-in stays, so a missing picture is still logged once.
+        if (it->second->getReferenceCount() != 1 || it->second->isPlaceholder()) {
             ++it;
             continue;
         }
