@@ -41,6 +41,7 @@ protected:
     bool fromFile_ = false;
     void* owner_ = nullptr;  // the renderer handle_ belongs to
     std::uint64_t lastDrawn_ = 0;  // the frame the renderer's copy was last drawn in
+    std::uint64_t lastUse_ = 0;    // when it was last made or drawn, in uses of any texture
     // Unique for the life of the process: a texture made later at the same
     // address is another picture.
     std::uint64_t serial_ = 0;
@@ -70,10 +71,11 @@ public:
     Texture* getTextureForKey(const std::string& fullPathOrKey) const;
     // Drops the cache's reference; sprites still showing the texture keep it alive.
     void removeTextureForKey(const std::string& fullPathOrKey);
-    // Drops every texture nothing but the cache holds (after a scene change, the
-    // pictures of the scene that went), magenta stand-ins apart; returns how many
-    // went.
-    std::size_t removeUnusedTextures();
+    // After a scene change: while the pictures in memory (4 bytes a pixel) pass
+    // `keepBytes`, drops the textures nothing but the cache holds, the least
+    // recently used first (magenta stand-ins stay); returns how many went. Under
+    // the budget they stay, so a scene come back to does not read them again.
+    std::size_t removeUnusedTextures(std::size_t keepBytes = 0);
     void removeAll();
     std::size_t size() const;
 };

@@ -193,9 +193,9 @@ TEST_F(Frames, ScreenshotIsWrittenAfterTheFrameAndReportedNextFrame) {
     SDL_FreeSurface(shot);
 }
 
-// Headless without drawing every frame: frames are only visited until a
-// screenshot needs the pixels, and that frame is drawn whole.
-TEST_F(Frames, FramesNobodyShootsAreOnlyVisited) {
+// Headless without drawing every frame: a frame is drawn only when a screenshot
+// needs its pixels, and then whole.
+TEST_F(Frames, FramesNobodyShootsAreNotDrawn) {
     Scene* scene = runScene();
     ColorLayer* bg = layer({255, 0, 0, 255}, 0, 64);
     scene->addChild(bg);

@@ -156,20 +156,35 @@ TEST_F(Textures, FilePixelsGoOnceUploadedAndComeBackForANewRenderer) {
     SDL_FreeSurface(other);
 }
 
-// At a scene change the cache lets go of what only it still holds.
-TEST_F(Textures, SceneChangeReleasesPicturesNoSceneUses) {
-    Scene* first = runScene();
-    first->addChild(Sprite::createWithTexture(TextureCache::instance().addImageData(pngBytes(2, 2, 1, 1, 1), "gone")));
-    RefPtr<Sprite> held(Sprite::createWithTexture(TextureCache::instance().addImageData(pngBytes(2, 2, 2, 2, 2), "held")));
-    draw();
-    Scene* next = Scene::create();
-    next->addChild(Sprite::createWithTexture(TextureCache::instance().addImageData(pngBytes(2, 2, 3, 3, 3), "shown")));
-    Director::instance().replaceScene(next);
-    Director::instance().stepFrame(1.f / 60.f);
-    draw();
-    EXPECT_EQ(TextureCache::instance().getTextureForKey("gone"), nullptr);
-    EXPECT_NE(TextureCache::instance().getTextureForKey("held"), nullptr);
-    EXPECT_NE(TextureCache::instance().getTextureForKey("shown"), nullptr);
+// At a scene change, over the budget, the cache lets go of what only it still
+// holds, the least recently used first; under it, the pictures stay for a scene
+// that comes back.
+TEST_F(Textures, SceneChangeReleasesPicturesNoSceneUsesOverTheBudget) {
+    struct Case {
+        std::size_t picturesKept;  // the budget: what other tests left in memory and this many
+        bool oldStays, olderStays;
+    };
+    const std::size_t picture = 2 * 2 * 4;
+    for (const Case& c : {Case{4, true, true}, Case{3, true, false}, Case{0, false, false}}) {
+        TextureCache::instance().removeAll();
+        TextureBackend::setBudgetBytes(TextureBackend::bytesInMemory() + c.picturesKept * picture);
+        Scene* first = runScene();
+        first->addChild(Sprite::createWithTexture(TextureCache::instance().addImageData(pngBytes(2, 2, 1, 1, 1), "older")));
+        first->addChild(Sprite::createWithTexture(TextureCache::instance().addImageData(pngBytes(2, 2, 4, 4, 4), "old")));
+        RefPtr<Sprite> held(Sprite::createWithTexture(TextureCache::instance().addImageData(pngBytes(2, 2, 2, 2, 2), "held")));
+        draw();
+        Scene* next = Scene::create();
+        next->addChild(Sprite::createWithTexture(TextureCache::instance().addImageData(pngBytes(2, 2, 3, 3, 3), "shown")));
+        Director::instance().replaceScene(next);
+        Director::instance().stepFrame(1.f / 60.f);
+        draw();
+        EXPECT_EQ(TextureCache::instance().getTextureForKey("old") != nullptr, c.oldStays) << c.picturesKept;
+        EXPECT_EQ(TextureCache::instance().getTextureForKey("older") != nullptr, c.olderStays) << c.picturesKept;
+        EXPECT_NE(TextureCache::instance().getTextureForKey("held"), nullptr);
+        EXPECT_NE(TextureCache::instance().getTextureForKey("shown"), nullptr);
+        Director::instance().reset();
+    }
+    TextureBackend::setBudgetBytes(TextureBackend::kDefaultBudgetBytes);
 }
 
 // A missing picture's stand-in outlives scene changes, so it is logged once.

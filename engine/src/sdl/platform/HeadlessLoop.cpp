@@ -62,8 +62,7 @@ int HeadlessLoop::run() {
         if (hasScript_ && !runner.beginFrame()) break;
         if (options_.frameDriver && (driverCode = options_.frameDriver())) break;
         director.stepFrame(Director::kFrameInterval);
-        // Without drawing every frame, each is still visited (the drawing order
-        // touches follow) and drawn when a screenshot asked for in it needs it.
+        // Without drawing every frame, a frame a screenshot asks for is drawn.
         if (options_.drawEveryFrame) drawFrame();
         else drawFrameWhenSeen();
         if (director.isQuitRequested()) break;

@@ -351,12 +351,12 @@ bool firstDrawCoversTarget(const Backend& be, const DrawList& list) {
 // frame that would draw exactly what the screen shows is not drawn: false. The
 // headless picture keeps what was drawn, and a window keeps showing the last
 // frame presented until it is told to redraw (redrawNextFrame).
-// The first frame of a new scene: pictures the scene that went used, and no
-// scene uses now, are let go.
+// The first frame of a new scene: while the pictures in memory pass the texture
+// budget, those no scene uses now are let go, the least recently used first.
 void sweepAfterSceneChange(Backend& be) {
     const Scene* running = Director::instance().getRunningScene();
     if (running == be.lastScene) return;
-    if (be.lastScene) TextureCache::instance().removeUnusedTextures();
+    if (be.lastScene) TextureCache::instance().removeUnusedTextures(TextureBackend::budgetBytes());
     be.lastScene = running;
 }
 
@@ -526,11 +526,7 @@ bool drawFrame() {
 bool drawFrameWhenSeen() {
     Backend& be = backend();
     if (!be.renderer || !be.shots.empty()) return drawFrame();
-    const Director& director = Director::instance();
-    if (director.isPaused() && !director.getOverlay()) return false;
     sweepAfterSceneChange(be);
-    be.list.clear();
-    Director::instance().visitFrame(be.list);  // the drawing order touches follow
     return false;
 }
 

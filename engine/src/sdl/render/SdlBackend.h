@@ -22,11 +22,11 @@ SDL_Renderer* currentRenderer();
 // nothing was drawn: the frame shows exactly what was drawn last (the headless
 // picture still holds it; a window need not present), or the scene is paused.
 bool drawFrame();
-// Headless without drawing every frame: visits the frame (the drawing order
-// touches follow, the clean-up after a scene change) and draws it only when a
-// screenshot asked for during the frame needs the pixels, as drawFrame does; the
-// picture keeps the last frame drawn. Anything else that reads the picture draws
-// first (renderFrame in zw/Headless.h). True when drawn.
+// Headless without drawing every frame: draws the frame only when a screenshot
+// asked for during it needs the pixels (as drawFrame does, so the game's own
+// captures are written and reported), else only lets go of the pictures of a
+// scene that went. The picture keeps the last frame drawn; anything else that
+// reads it draws first (renderFrame in zw/Headless.h). True when drawn.
 bool drawFrameWhenSeen();
 // The next drawFrame draws even when nothing changed (the window was uncovered
 // or resized, or the renderer lost what it held).

@@ -43,6 +43,9 @@ struct TextureBackend {
     static std::size_t handleBytes();
     static constexpr std::size_t kDefaultBudgetBytes = std::size_t(32) << 20;
     static void setBudgetBytes(std::size_t bytes);
+    static std::size_t budgetBytes();
+    // Bytes of every texture's pixels in memory (its renderer copy or its own).
+    static std::size_t bytesInMemory();
 
     static constexpr int kMaxSide = 16384;
 };

@@ -47,6 +47,7 @@ bool everyPixelOpaque(const SDL_Surface* s) {
 
 // The frame being drawn, and the bytes the renderer's copies take.
 std::uint64_t g_frame = 1;
+std::uint64_t g_uses = 0;  // every texture made or drawn counts one
 std::size_t g_handleBytes = 0;
 std::size_t g_budgetBytes = TextureBackend::kDefaultBudgetBytes;
 
@@ -226,6 +227,7 @@ void TextureBackend::writePixels(Texture* tex, int x, int y, const SDL_Surface* 
 
 SDL_Texture* TextureBackend::sdlTexture(Texture* tex, SDL_Renderer* renderer) {
     if (!tex || !renderer) return nullptr;
+    tex->lastUse_ = ++g_uses;
     if (tex->handle_ && tex->owner_ == renderer) {
         tex->lastDrawn_ = g_frame;
         return static_cast<SDL_Texture*>(tex->handle_);
@@ -277,6 +279,15 @@ void TextureBackend::dropAllHandles() {
 std::size_t TextureBackend::handleBytes() { return g_handleBytes; }
 
 void TextureBackend::setBudgetBytes(std::size_t bytes) { g_budgetBytes = bytes; }
+
+std::size_t TextureBackend::budgetBytes() { return g_budgetBytes; }
+
+std::size_t TextureBackend::bytesInMemory() {
+    std::size_t bytes = 0;
+    for (const Texture* t : liveTextures())
+        if (t->handle_ || t->pixels_) bytes += bytesOf(t);
+    return bytes;
+}
 
 void TextureBackend::endFrame() {
     const std::uint64_t ended = g_frame++;
@@ -379,17 +390,22 @@ void TextureCache::removeTextureForKey(const std::string& key) {
     t->release();
 }
 
-std::size_t TextureCache::removeUnusedTextures() {
+std::size_t TextureCache::removeUnusedTextures(std::size_t keepBytes) {
+    std::size_t inMemory = TextureBackend::bytesInMemory();
+    if (inMemory <= keepBytes) return 0;
     auto& e = cache().entries;
+    std::vector<std::map<std::string, Texture*>::iterator> unused;
+    for (auto it = e.begin(); it != e.end(); ++it)
+        if (it->second->getReferenceCount() == 1 && !it->second->isPlaceholder()) unused.push_back(it);
+    std::sort(unused.begin(), unused.end(), [](const auto& a, const auto& b) {
+        return a->second->lastUse_ < b->second->lastUse_;
+    });
     std::size_t removed = 0;
-    for (auto it = e.begin(); it != e.end();) {
-        // A stand-in stays, so a missing picture is still logged once.
-        if (it->second->getReferenceCount() != 1 || it->second->isPlaceholder()) {
-            ++it;
-            continue;
-        }
+    for (auto it : unused) {
+        if (inMemory <= keepBytes) break;
         Texture* t = it->second;
-        it = e.erase(it);
+        if (t->handle_ || t->pixels_) inMemory -= bytesOf(t);
+        e.erase(it);
         t->release();
         ++removed;
     }
