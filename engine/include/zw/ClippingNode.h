@@ -53,6 +53,7 @@ private:
     // The region of this frame's stencil shape: the one made last frame while the
     // shape stays the same, so a still stencil costs no new region every frame.
     const std::vector<std::vector<Vec2>>& frameRegion(const Affine& nodeToWorld);
+    void remakeRegion();
 
     DrawList shape_;  // the stencil as drawn this frame
     std::vector<Vertex> regionVertices_;
@@ -60,6 +61,7 @@ private:
     float regionThreshold_ = 0.f;
     bool regionMade_ = false;
     std::vector<std::vector<Vec2>> region_;
+    std::vector<Vec2> points_, hull_;  // room kept for remakeRegion
 };
 
 }  // namespace zw

@@ -39,6 +39,11 @@ protected:
 
     Texture* texture_ = nullptr;  // retained
     Rect center_;
+
+private:
+    // sliceQuads into an array, without allocating (each frame's drawing); returns
+    // how many.
+    int slices(Vertex quads[9][4]) const;
 };
 
 }  // namespace zw

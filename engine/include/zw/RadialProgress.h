@@ -37,6 +37,7 @@ protected:
 
     Sprite* sprite_ = nullptr;  // retained, not a child
     float percentage_ = 0.f;
+    void fanInto(std::vector<Vertex>& fan) const;  // fanVertices into `fan`, room kept
     std::vector<Vertex> scratch_;
     std::vector<uint32_t> fanIndices_;
 };

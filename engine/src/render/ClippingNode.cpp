@@ -149,6 +149,40 @@ std::vector<std::vector<Vec2>> ClippingNode::stencilRegion(const Affine& nodeToW
     return regionOf(shape, alphaThreshold_);
 }
 
+// regionOf for this frame's shape, with the buffers of the frames before: a moving
+// convex stencil (the usual kind) makes its region without allocating.
+void ClippingNode::remakeRegion() {
+    const auto& v = shape_.vertices();
+    const auto& idx = shape_.indices();
+    const bool alphaTest = alphaThreshold_ < 1.f;
+    const float cutoff = std::clamp(alphaThreshold_, 0.f, 1.f) * 255.f;
+    points_.clear();
+    float sum = 0.f;
+    for (const DrawBatch& b : shape_.batches()) {
+        for (uint32_t i = b.firstIndex; i + 2 < b.firstIndex + b.indexCount; i += 3) {
+            if (alphaTest && std::max({v[idx[i]].color.a, v[idx[i + 1]].color.a, v[idx[i + 2]].color.a}) <= cutoff)
+                continue;
+            Vec2 p0 = v[idx[i]].pos, p1 = v[idx[i + 1]].pos, p2 = v[idx[i + 2]].pos;
+            float a = triangleArea(p0, p1, p2);
+            if (!(a > 1e-6f)) continue;
+            sum += a;
+            points_.insert(points_.end(), {p0, p1, p2});
+        }
+    }
+    if (points_.empty()) {
+        region_.clear();
+        return;
+    }
+    geom::convexHullInto(points_, hull_);
+    float hullArea = std::fabs(geom::signedArea(hull_));
+    if (hull_.size() >= 3 && std::fabs(hullArea - sum) <= 1e-4f * hullArea) {
+        region_.resize(1);
+        region_[0].assign(hull_.begin(), hull_.end());
+        return;
+    }
+    region_ = regionOf(shape_, alphaThreshold_);
+}
+
 const std::vector<std::vector<Vec2>>& ClippingNode::frameRegion(const Affine& nodeToWorld) {
     shape_.clear();
     drawShape(stencil_, nodeToWorld * stencil_->getNodeToParentTransform(), shape_, true);
@@ -160,7 +194,7 @@ const std::vector<std::vector<Vec2>>& ClippingNode::frameRegion(const Affine& no
                       (v.empty() || std::memcmp(v.data(), regionVertices_.data(), v.size() * sizeof(Vertex)) == 0) &&
                       (idx.empty() || std::memcmp(idx.data(), regionIndices_.data(), idx.size() * sizeof(uint32_t)) == 0);
     if (!same) {
-        region_ = regionOf(shape_, alphaThreshold_);
+        remakeRegion();
         regionVertices_.assign(v.begin(), v.end());
         regionIndices_.assign(idx.begin(), idx.end());
         regionThreshold_ = alphaThreshold_;

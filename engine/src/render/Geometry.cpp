@@ -77,10 +77,19 @@ std::size_t cleanPolygonInPlace(Vec2* pts, std::size_t n) {
 }
 
 std::vector<Vec2> convexHull(std::vector<Vec2> pts) {
+    std::vector<Vec2> hull;
+    convexHullInto(pts, hull);
+    return hull;
+}
+
+void convexHullInto(std::vector<Vec2>& pts, std::vector<Vec2>& hull) {
     std::sort(pts.begin(), pts.end(), [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
     pts.erase(std::unique(pts.begin(), pts.end(), [](Vec2 a, Vec2 b) { return near(a, b); }), pts.end());
-    if (pts.size() < 3) return pts;
-    std::vector<Vec2> hull(2 * pts.size());
+    if (pts.size() < 3) {
+        hull.assign(pts.begin(), pts.end());
+        return;
+    }
+    hull.resize(2 * pts.size());
     std::size_t k = 0;
     for (std::size_t i = 0; i < pts.size(); ++i) {
         while (k >= 2 && cross3(hull[k - 2], hull[k - 1], pts[i]) <= 0.f) --k;
@@ -91,7 +100,6 @@ std::vector<Vec2> convexHull(std::vector<Vec2> pts) {
         hull[k++] = pts[i];
     }
     hull.resize(k - 1);
-    return hull;
 }
 
 std::vector<uint32_t> triangulate(const std::vector<Vec2>& poly) {

@@ -24,6 +24,8 @@ std::size_t cleanPolygonInPlace(Vec2* pts, std::size_t n);
 
 // Counter-clockwise convex hull (monotone chain); collinear points dropped.
 std::vector<Vec2> convexHull(std::vector<Vec2> points);
+// The same into `hull`, keeping its room; `points` is sorted and thinned in place.
+void convexHullInto(std::vector<Vec2>& points, std::vector<Vec2>& hull);
 
 // Ear clipping of a simple polygon (either winding, cleaned). Returns index triples
 // into `poly`, each triangle counter-clockwise. A self-intersecting outline still

@@ -44,11 +44,18 @@ void NineSliceSprite::setCenterRect(const Rect& r) {
 }
 
 std::vector<std::vector<Vertex>> NineSliceSprite::sliceQuads() const {
-    std::vector<std::vector<Vertex>> quads;
-    if (!texture_) return quads;
+    Vertex quads[9][4];
+    const int n = slices(quads);
+    std::vector<std::vector<Vertex>> out;
+    for (int i = 0; i < n; ++i) out.emplace_back(quads[i], quads[i] + 4);
+    return out;
+}
+
+int NineSliceSprite::slices(Vertex quads[9][4]) const {
+    if (!texture_) return 0;
     Size pic = texture_->getContentSize();
     float w = contentSize_.width, h = contentSize_.height;
-    if (pic.width <= 0.f || pic.height <= 0.f || w <= 0.f || h <= 0.f) return quads;
+    if (pic.width <= 0.f || pic.height <= 0.f || w <= 0.f || h <= 0.f) return 0;
 
     // Borders in picture pixels; y counts from the bottom in content space.
     float left = center_.getMinX(), right = pic.width - center_.getMaxX();
@@ -61,10 +68,12 @@ std::vector<std::vector<Vertex>> NineSliceSprite::sliceQuads() const {
     // v is 0 at the picture's top, so the bottom row of the content samples near 1.
     const float vs[4] = {1.f, center_.getMaxY() / pic.height, top / pic.height, 0.f};
 
+    int n = 0;
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             if (xs[col + 1] - xs[col] <= 0.f || ys[row + 1] - ys[row] <= 0.f) continue;
-            std::vector<Vertex> q(4);
+            Vertex* q = quads[n++];
+            q[0] = q[1] = q[2] = q[3] = Vertex{};
             q[0].pos = {xs[col], ys[row]};
             q[1].pos = {xs[col + 1], ys[row]};
             q[2].pos = {xs[col + 1], ys[row + 1]};
@@ -73,10 +82,9 @@ std::vector<std::vector<Vertex>> NineSliceSprite::sliceQuads() const {
             q[1].uv = {us[col + 1], vs[row]};
             q[2].uv = {us[col + 1], vs[row + 1]};
             q[3].uv = {us[col], vs[row + 1]};
-            quads.push_back(std::move(q));
         }
     }
-    return quads;
+    return n;
 }
 
 std::string NineSliceSprite::describe() const {
@@ -90,12 +98,14 @@ std::string NineSliceSprite::describe() const {
 void NineSliceSprite::draw(DrawList& list, const Affine& m) {
     bool placeholder = texture_ && texture_->isPlaceholder();
     Color4B c = placeholder ? Color4B(Color3B::WHITE, displayedOpacity_) : Color4B(displayedColor_, displayedOpacity_);
-    for (auto& q : sliceQuads()) {
-        for (auto& v : q) {
+    Vertex quads[9][4];
+    const int n = slices(quads);
+    for (int i = 0; i < n; ++i) {
+        for (Vertex& v : quads[i]) {
             v.pos = m.apply(v.pos);
             v.color = c;
         }
-        list.addQuad(texture_, q.data());
+        list.addQuad(texture_, quads[i]);
     }
 }
 

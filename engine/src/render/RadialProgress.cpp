@@ -45,24 +45,31 @@ void RadialProgress::setPercentage(float percent) {
 
 std::vector<Vertex> RadialProgress::fanVertices() const {
     std::vector<Vertex> fan;
+    fanInto(fan);
+    return fan;
+}
+
+void RadialProgress::fanInto(std::vector<Vertex>& fan) const {
+    fan.clear();
     float w = contentSize_.width, h = contentSize_.height;
-    if (percentage_ <= 0.f || w <= 0.f || h <= 0.f) return fan;
+    if (percentage_ <= 0.f || w <= 0.f || h <= 0.f) return;
 
     const Vec2 centre{w * 0.5f, h * 0.5f};
     const float end = kTwoPi * percentage_ / 100.f;
-    std::vector<Vec2> outline{centre, {w * 0.5f, h}};
+    Vec2 outline[7] = {centre, {w * 0.5f, h}};  // the centre, the top, up to four corners, the end
+    std::size_t points = 2;
     const Vec2 corners[4] = {{w, h}, {w, 0.f}, {0.f, 0.f}, {0.f, h}};  // clockwise from top right
     for (Vec2 c : corners) {
         if (clockAngle(c - centre) >= end) break;
-        outline.push_back(c);
+        outline[points++] = c;
     }
     if (percentage_ >= 100.f) {
-        outline.push_back({w * 0.5f, h});
+        outline[points++] = {w * 0.5f, h};
     } else {
         Vec2 d{std::sin(end), std::cos(end)};
         float tx = std::fabs(d.x) > 1e-6f ? (w * 0.5f) / std::fabs(d.x) : INFINITY;
         float ty = std::fabs(d.y) > 1e-6f ? (h * 0.5f) / std::fabs(d.y) : INFINITY;
-        outline.push_back(centre + d * std::min(tx, ty));
+        outline[points++] = centre + d * std::min(tx, ty);
     }
 
     // Texture coordinates follow the sprite's rectangle (v is 0 at the top).
@@ -76,19 +83,19 @@ std::vector<Vertex> RadialProgress::fanVertices() const {
         vTop = r.getMinY() / th;
         vBottom = r.getMaxY() / th;
     }
-    for (Vec2 p : outline) {
+    for (std::size_t i = 0; i < points; ++i) {
+        const Vec2 p = outline[i];
         Vertex v;
         v.pos = p;
         v.uv = {u0 + (u1 - u0) * (p.x / w), vBottom + (vTop - vBottom) * (p.y / h)};
         fan.push_back(v);
     }
-    return fan;
 }
 
 std::string RadialProgress::describe() const { return format("%.1f%%", static_cast<double>(percentage_)); }
 
 void RadialProgress::draw(DrawList& list, const Affine& m) {
-    scratch_ = fanVertices();
+    fanInto(scratch_);
     if (scratch_.size() < 3) return;
     Texture* tex = sprite_ ? sprite_->getTexture() : nullptr;
     bool placeholder = tex && tex->isPlaceholder();
