@@ -143,8 +143,7 @@ std::string SettingScene::rebornText() {
 }
 
 std::string SettingScene::bestScoreText() {
-    const float best = DataManager::sharedManager()->getBestScore();
-    return zw::format("%.1fm", std::isfinite(best) ? static_cast<double>(best) : 0.0);
+    return Common::heightText(DataManager::sharedManager()->getBestScore(), Common::kRecordDecimals);
 }
 
 zw::Node* SettingScene::tableCellAtIndex(zw::TableView* table, std::size_t index) {

@@ -141,7 +141,7 @@ void ZwoopScene::createHeightLabel() {
 }
 
 void ZwoopScene::showHeight(float metres) {
-    heightLabel->setString(zw::format("%.2fm", static_cast<double>(metres)));
+    heightLabel->setString(Common::heightText(metres, Common::kJumpDecimals));
     // A long read-out is shrunk rather than spilling out of its box.
     const float room = heightBox->getContentSize().width * 0.9f;
     const float width = heightLabel->getContentSize().width;

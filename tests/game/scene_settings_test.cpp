@@ -148,6 +148,7 @@ TEST_F(SettingSceneTest, RecordRowsForAFirstGenerationAndAfterRebirths) {
     const Case cases[] = {
         {"en", 0, 0.f, "0 times", "0.0m"},
         {"en", 3, 123.46f, "3 times", "123.5m"},
+        {"en", 2, 123.45f, "2 times", "123.5m"},  // the result board's 123.45M, not 123.4m
         {"ja", 12, 8.04f, "12回", "8.0m"},
         {"en", 1, std::numeric_limits<float>::quiet_NaN(), "1 times", "0.0m"},
         {"en", 1, std::numeric_limits<float>::infinity(), "1 times", "0.0m"},
