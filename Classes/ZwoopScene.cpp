@@ -217,7 +217,7 @@ void ZwoopScene::createJumpAnimation() {
     human->runAction(zw::spawn({
         zw::jumpTo(t, zw::Vec2(human->getPositionX(), 0.f), jumpHeight, 1),
         zw::seq({zw::delay(t / 2.f), zw::call([this, jumpHeight] { atApex(jumpHeight / kUnitsPerMetre); }),
-                 zw::easeIn(zw::rotateTo(turn, 180.f), 2.f), zw::delay(1.f), zw::call([this] { afterTurn(); })}),
+                 human->turnAboutMiddle(turn, 180.f, 2.f), zw::delay(1.f), zw::call([this] { afterTurn(); })}),
     }));
 }
 
