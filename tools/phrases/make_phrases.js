@@ -1,7 +1,9 @@
 #!/usr/bin/env node
 // Splits every Japanese text the game can show into phrases with BudouX's
 // Japanese model and writes them to res/phrases.plist, where the labels find
-// the places a long line may break.
+// the places a long line may break. MeCab's words (Debian's mecab with its
+// IPA dictionary) keep a break from falling inside a word where BudouX's model
+// misjudges one ("肉おに|ぎり", "打ち上が|ろう").
 //   node tools/phrases/make_phrases.js [--check]
 // The texts: the string literals of Classes/ and host/desktop/ (the game and the
 // host's cards) and the strings of every property list under res/, each one that
@@ -11,6 +13,7 @@
 // With --check nothing is written; the exit code is 1 when the file is stale.
 'use strict';
 
+const childProcess = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const budoux = require('budoux');
@@ -248,28 +251,26 @@ function score(read, i) {
 const longPhrase = 6;
 
 // Cuts inside read[from, to): the best-scored place that leaves two units or more
-// on each side and may be a break, then the same for each side still too long.
-function cutsInside(read, from, to, breakable, out) {
+// on each side and may be a break (a word's edge), then the same for each side
+// still too long.
+function cutsInside(read, from, to, mayBreak, out) {
   if (to - from <= longPhrase) return;
   let best = -1;
   for (let i = from + 2; i <= to - 2; ++i) {
-    if (breakable[i] > 0 && (best < 0 || score(read, i) > score(read, best))) best = i;
+    if (mayBreak[i] && (best < 0 || score(read, i) > score(read, best))) best = i;
   }
   if (best < 0) return;
   out.push(best);
-  cutsInside(read, from, best, breakable, out);
-  cutsInside(read, best, to, breakable, out);
+  cutsInside(read, from, best, mayBreak, out);
+  cutsInside(read, best, to, mayBreak, out);
 }
 
-// Phrases of one line (no "\n"), in the template's own writing: each a string,
-// or the array of its pieces at its cuts; together they make the line, and a
-// field never splits.
-function splitLine(line) {
-  if (!line) return [];
-  // The sample text and, for each of its UTF-16 units, where in the template it
-  // came from: a break may fall before a literal unit or at a field's edges.
+// What BudouX reads for one line of a template (each field stood in for by its
+// sample) and, for each of its UTF-16 units, where in the template it came from:
+// a break may fall before a literal unit or at a field's edges (-1 inside one).
+function readLine(line) {
   let read = '';
-  const breakable = [];  // sample position -> template position, or -1 inside a field
+  const breakable = [];
   let pos = 0;
   for (const t of tokens(line)) {
     if (t.literal !== undefined) {
@@ -289,30 +290,71 @@ function splitLine(line) {
     }
   }
   breakable.push(pos);
+  return { read, breakable };
+}
+
+// MeCab's word edges of each text (UTF-16 positions where a word begins or ends,
+// and on either side of white space): one run of mecab for all of them, each
+// text on a line of its own, its words read back from the surfaces it prints.
+function wordEdges(reads) {
+  const run = childProcess.spawnSync('mecab', [], { input: reads.join('\n') + '\n', encoding: 'utf8',
+                                                      maxBuffer: 64 << 20 });
+  if (run.error || run.status !== 0) {
+    throw new Error(`mecab did not run (${run.error ? run.error.message : run.stderr}); ` +
+                    'Debian: apt-get install mecab mecab-ipadic-utf8');
+  }
+  const sentences = run.stdout.split('EOS\n');
+  return reads.map((read, n) => {
+    const edges = new Set([0, read.length]);
+    let at = 0;
+    // White space MeCab leaves out of its words (it keeps the full-width space as one).
+    const skipSpace = (surface) => {
+      while (at < read.length && !(surface && read.startsWith(surface, at)) && /\s/.test(read[at])) {
+        edges.add(at);
+        edges.add(++at);
+      }
+    };
+    for (const row of (sentences[n] || '').split('\n')) {
+      if (!row) continue;
+      const surface = row.split('\t')[0];
+      skipSpace(surface);
+      if (!read.startsWith(surface, at)) throw new Error(`mecab's words do not make ${JSON.stringify(read)}`);
+      edges.add(at);
+      at += surface.length;
+      edges.add(at);
+    }
+    skipSpace(null);
+    if (at !== read.length) throw new Error(`mecab's words do not make ${JSON.stringify(read)}`);
+    return edges;
+  });
+}
+
+// Phrases of one line (no "\n"), in the template's own writing: each a string,
+// or the array of its pieces at its cuts; together they make the line, and a
+// field never splits. A break of BudouX's inside one of MeCab's words is dropped.
+function splitLine(line, { read, breakable }, words) {
+  if (!line) return [];
+  const mayBreak = breakable.map((p, i) => p > 0 && words.has(i));
   const chunks = parser.parse(read);
   if (chunks.join('') !== read) throw new Error(`BudouX changed the text: ${JSON.stringify(read)}`);
-  const phrases = [];
-  let from = 0;  // in read
-  let cutFrom = 0;  // in the template: where the phrase being built begins
-  let pieces = [];
-  chunks.forEach((chunk, n) => {
+  // Join the chunks whose break was dropped.
+  const spans = [];
+  let from = 0;
+  for (const chunk of chunks) {
     const to = from + chunk.length;
-    const cuts = [];
-    cutsInside(read, from, to, breakable, cuts);
-    for (const c of cuts.sort((a, b) => a - b)) {
-      pieces.push(line.slice(cutFrom, breakable[c]));
-      cutFrom = breakable[c];
-    }
-    // The phrase ends here unless the break falls inside a field.
-    if (n === chunks.length - 1 || breakable[to] > 0) {
-      const end = n === chunks.length - 1 ? line.length : breakable[to];
-      pieces.push(line.slice(cutFrom, end));
-      phrases.push(pieces.length === 1 ? pieces[0] : pieces);
-      pieces = [];
-      cutFrom = end;
-    }
+    if (spans.length && !mayBreak[from]) spans[spans.length - 1][1] = to;
+    else spans.push([from, to]);
     from = to;
-  });
+  }
+  const phrases = [];
+  for (const [a, b] of spans) {
+    const cuts = [];
+    cutsInside(read, a, b, mayBreak, cuts);
+    const at = [a, ...cuts.sort((x, y) => x - y), b].map((i) => (i === read.length ? line.length : breakable[i]));
+    const pieces = [];
+    for (let k = 0; k + 1 < at.length; ++k) pieces.push(line.slice(at[k], at[k + 1]));
+    phrases.push(pieces.length === 1 ? pieces[0] : pieces);
+  }
   return phrases;
 }
 
@@ -320,26 +362,31 @@ function joined(phrases) {
   return phrases.map((p) => (Array.isArray(p) ? p.join('') : p)).join('');
 }
 
-// A text's phrases: each line's, the "\n" kept at the end of the phrase before it.
-function split(text) {
-  const phrases = [];
-  const endWith = (list, tail) => {
-    const last = list[list.length - 1];
-    if (Array.isArray(last)) last[last.length - 1] += tail;
-    else list[list.length - 1] = last + tail;
-  };
-  const lines = text.split('\n');
-  lines.forEach((line, n) => {
-    const own = splitLine(line);
-    if (n < lines.length - 1) {
-      if (own.length) endWith(own, '\n');
-      else if (phrases.length) endWith(phrases, '\n');
-      else own.push('\n');
-    }
-    phrases.push(...own);
+// Each text's phrases: each line's, the "\n" kept at the end of the phrase before it.
+function splitAll(texts) {
+  const lines = texts.map((text) => text.split('\n').map((line) => ({ line, ...readLine(line) })));
+  const flat = lines.flat();
+  const words = wordEdges(flat.map((l) => l.read));
+  let n = 0;
+  return texts.map((text, t) => {
+    const phrases = [];
+    const endWith = (list, tail) => {
+      const last = list[list.length - 1];
+      if (Array.isArray(last)) last[last.length - 1] += tail;
+      else list[list.length - 1] = last + tail;
+    };
+    lines[t].forEach((l, k) => {
+      const own = splitLine(l.line, l, words[n++]);
+      if (k < lines[t].length - 1) {
+        if (own.length) endWith(own, '\n');
+        else if (phrases.length) endWith(phrases, '\n');
+        else own.push('\n');
+      }
+      phrases.push(...own);
+    });
+    if (joined(phrases) !== text) throw new Error(`phrases do not make the text: ${JSON.stringify(text)}`);
+    return phrases;
   });
-  if (joined(phrases) !== text) throw new Error(`phrases do not make the text: ${JSON.stringify(text)}`);
-  return phrases;
 }
 
 // ---- the file -------------------------------------------------------------------
@@ -378,7 +425,7 @@ function plist(entries) {
 function main() {
   const check = process.argv.includes('--check');
   const texts = gameTexts();
-  const content = plist(texts.map(split));
+  const content = plist(splitAll(texts));
   const current = fs.existsSync(output) ? fs.readFileSync(output, 'utf8') : '';
   if (check) {
     if (current === content) return 0;
