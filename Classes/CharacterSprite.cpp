@@ -142,7 +142,7 @@ void CharacterSprite::jump() {
 void CharacterSprite::levelUpAnimate() {
     zw::log("LEVEL UP");
     const zw::Size size = getContentSize();
-    zw::Label* caption = zw::Label::create(Common::localize("Level Up!", "体型変化！"), Common::kBodyFont,
+    zw::Label* caption = zw::Label::create(Common::localize("Body Change!", "体型変化！"), Common::kBodyFont,
                                            0.15f * size.height);
     caption->setName("levelUpLabel");
     caption->setTextColor(zw::Color4B::WHITE);

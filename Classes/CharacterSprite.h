@@ -1,6 +1,6 @@
 // The heroine: an animated skeleton chosen by her outfit and body type, anchored
 // between her feet. She offers the motions the scenes use during dialogue and
-// greets a new body type with a rising "Level Up!" caption.
+// greets a new body type with a rising "Body Change!" caption.
 #pragma once
 
 #include <string>

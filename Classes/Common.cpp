@@ -36,6 +36,12 @@ std::string Common::localize(const std::string& english, const std::string& japa
 
 bool Common::judgeLanguageIsJapanese() { return zw::getLanguageCode() == "ja"; }
 
+std::string Common::abilityName(int ability) {
+    static const char* const kNames[3][2] = {{"Heart", "心"}, {"Technique", "技"}, {"Body", "体"}};
+    const auto i = static_cast<std::size_t>(std::clamp(ability, 0, 2));
+    return localize(kNames[i][0], kNames[i][1]);
+}
+
 void Common::playBGM(const std::string& file) { playBGM(file, true); }
 
 void Common::playBGM(const std::string& file, bool loop) {

@@ -24,6 +24,9 @@ public:
     // The Japanese text on a Japanese device, else the English one, unchanged.
     static std::string localize(const std::string& english, const std::string& japanese);
     static bool judgeLanguageIsJapanese();
+    // An ability's name in the player's language: 0 Heart (心), 1 Technique (技),
+    // 2 Body (体); a number outside 0 to 2 is taken as the nearest.
+    static std::string abilityName(int ability);
 
     // Starts `file` as the music unless the sound is off or it is already the
     // track last started; looping unless asked otherwise.

@@ -85,10 +85,10 @@ bool SettingScene::init() {
 
 void SettingScene::createData() {
     rowTitles = {
-        Common::localize("Sounds", "サウンド"),  Common::localize("Reborn count", "転生回数"),
-        Common::localize("Best score", "最高記録"), Common::localize("Ranking", "ランキング"),
-        Common::localize("How to", "プレイ方法"),  Common::localize("Review", "評価する"),
-        Common::localize("More app", "他のアプリ"),
+        Common::localize("Sound", "サウンド"),       Common::localize("Rebirths", "転生回数"),
+        Common::localize("Best score", "最高記録"),  Common::localize("Leaderboard", "ランキング"),
+        Common::localize("How to play", "プレイ方法"), Common::localize("Review", "評価する"),
+        Common::localize("More apps", "他のアプリ"),
     };
 }
 
@@ -142,7 +142,7 @@ zw::Size SettingScene::tableCellSizeForIndex(zw::TableView* table, std::size_t i
 }
 
 std::string SettingScene::rebornText() {
-    return zw::format(Common::localize("%d times", "%d回").c_str(), DataManager::sharedManager()->getRebornCount());
+    return zw::format(Common::localize("%d", "%d回").c_str(), DataManager::sharedManager()->getRebornCount());
 }
 
 std::string SettingScene::bestScoreText() {

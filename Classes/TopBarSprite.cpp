@@ -134,7 +134,7 @@ void TopBarSprite::createEnergyPanel() {
 
 void TopBarSprite::onShare() {
     Common::playSE("p.mp3");
-    Common::shareWithImage(Common::localize("#Zwoop #Training game", "#ズウープで生きていく #育成ゲーム"));
+    Common::shareWithImage(Common::localize("#Zwoop #TrainingGame", "#ズウープで生きていく #育成ゲーム"));
 }
 
 void TopBarSprite::reloadMedalLabel() {

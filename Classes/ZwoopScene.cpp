@@ -263,7 +263,7 @@ void ZwoopScene::createRehearsalType() {
         game->setPower(game->getPower() + bonus[2]);
         game->setScore(0.f);
     });
-    raisedText = zw::format(Common::localize("心 was raised %d！\n技 was raised %d！\n体 was raised %d！",
+    raisedText = zw::format(Common::localize("Heart went up by %d!\nTechnique went up by %d!\nBody went up by %d!",
                                              "心が%d上がった！\n技が%d上がった！\n体が%d上がった！")
                                 .c_str(),
                             bonus[0], bonus[1], bonus[2]);
@@ -272,7 +272,7 @@ void ZwoopScene::createRehearsalType() {
 
     const zw::Size size = getContentSize();
     const std::vector<std::string> texts = {
-        serifText, Common::localize("Exercise your every effort to up the competition!", "大会までにバッチリ鍛えよう！"),
+        serifText, Common::localize("Time to train hard for the big day!", "大会までにバッチリ鍛えよう！"),
         raisedText};
     TypeWriteSprite* box = TypeWriteSprite::create(size.width, texts);
     box->setTag(kRehearsalTextTag);

@@ -294,8 +294,8 @@ TEST_F(JumpTest, RehearsalBonusIsPaidOnceAndLeadsHome) {
     ASSERT_NE(box(), nullptr);
     EXPECT_EQ(box()->getTag(), ZwoopScene::kRehearsalTextTag);
     EXPECT_EQ(box()->getTexts(),
-              (std::vector<std::string>{game()->getMySerif(), "Exercise your every effort to up the competition!",
-                                        "心 was raised 3！\n技 was raised 8！\n体 was raised 3！"}));
+              (std::vector<std::string>{game()->getMySerif(), "Time to train hard for the big day!",
+                                        "Heart went up by 3!\nTechnique went up by 8!\nBody went up by 3!"}));
 
     for (int i = 0; i < 3; ++i) {
         waitForText();
@@ -321,8 +321,8 @@ TEST_F(JumpTest, ResultBoardLinesThenOneEndThenTheRebirth) {
         int prize;
     };
     const Case cases[] = {
-        {0.f, "0.00M", "Pebble", "1", 1},
-        {140.89f, "140.89M", "Hawk", "14", 14},
+        {0.f, "0.00M", "Pebble", "1 medal", 1},
+        {140.89f, "140.89M", "Hawk", "14 medals", 14},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.height);

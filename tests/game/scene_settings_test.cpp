@@ -146,12 +146,12 @@ TEST_F(SettingSceneTest, RecordRowsForAFirstGenerationAndAfterRebirths) {
         const char* bestText;
     };
     const Case cases[] = {
-        {"en", 0, 0.f, "0 times", "0.0m"},
-        {"en", 3, 123.46f, "3 times", "123.5m"},
-        {"en", 2, 123.45f, "2 times", "123.5m"},  // the result board's 123.45M, not 123.4m
+        {"en", 0, 0.f, "0", "0.0m"},
+        {"en", 3, 123.46f, "3", "123.5m"},
+        {"en", 2, 123.45f, "2", "123.5m"},  // the result board's 123.45M, not 123.4m
         {"ja", 12, 8.04f, "12回", "8.0m"},
-        {"en", 1, std::numeric_limits<float>::quiet_NaN(), "1 times", "0.0m"},
-        {"en", 1, std::numeric_limits<float>::infinity(), "1 times", "0.0m"},
+        {"en", 1, std::numeric_limits<float>::quiet_NaN(), "1", "0.0m"},
+        {"en", 1, std::numeric_limits<float>::infinity(), "1", "0.0m"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.language) + " " + c.bestText + " " + std::to_string(c.best));
@@ -164,6 +164,10 @@ TEST_F(SettingSceneTest, RecordRowsForAFirstGenerationAndAfterRebirths) {
         EXPECT_EQ(rowValue(SettingScene::RowBestScore), c.bestText);
         EXPECT_EQ(logsContaining("best score is not a number"), std::isfinite(c.best) ? 0u : 1u);
     }
+    setLanguage("en");
+    open();
+    EXPECT_EQ(settings()->getRowTitles(), (std::vector<std::string>{"Sound", "Rebirths", "Best score", "Leaderboard",
+                                                                    "How to play", "Review", "More apps"}));
     setLanguage("ja");
     open();
     EXPECT_EQ(settings()->getRowTitles(),
