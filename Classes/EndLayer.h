@@ -41,6 +41,8 @@ protected:
     bool init();
 
 private:
+    // The frame around the board and the rules between its rows (decoration only).
+    void dressBoard();
     void tappedEnd();
     void createKeyListener();
 

@@ -75,6 +75,8 @@ private:
     void addBonus(int sign) const;
     // The button's label by the colour draw `r`: gold, red or the title font.
     zw::Node* createPushLabel(int r) const;
+    // The glow behind the button's word (decoration; none when its picture is missing).
+    void addPushGlow();
     void pushed();
     void leave();
 

@@ -17,6 +17,7 @@
 namespace zw {
 class Label;
 class MenuItem;
+class Node;
 class Scene;
 class Sprite;
 }  // namespace zw
@@ -61,7 +62,17 @@ public:
 protected:
     StatusScene();
 
+    // Where an ability's number starts (its left edge): inside its bar when it fits
+    // there, else just after the bar's end. Design units.
+    float valueX(float barX, float barLength, float numberWidth, float barHeight) const;
+
 private:
+    // The inset of the sections' panels around their rows and cells.
+    float panelPad() const;
+    // A section's panel from `bottom` to `top`, across the whole width.
+    zw::Rect band(float bottom, float top) const;
+    // An item button's look: the picture, inset in a box of its own size.
+    static zw::Node* createItemLook(const std::string& picture);
     void useDope();
     bool onKey(zw::Key key);
     void moveFocus(int delta);

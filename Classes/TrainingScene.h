@@ -10,6 +10,7 @@
 #include "zw/ColorLayer.h"
 
 namespace zw {
+class Label;
 class Scene;
 }
 
@@ -55,7 +56,10 @@ protected:
     TrainingScene() = default;
 
 private:
+    // Her at this training, drawn over the white page ("training_back_%d.png").
+    void createBackGround();
     void createResultStamp();
+    void addShadow(zw::Label* stamp);
 
     TopBarSprite* topBar = nullptr;  // child
     int trainingIndex = 0;
