@@ -28,8 +28,9 @@ constexpr int kCountZ = 3;
 constexpr float kAbilityMax = 255.f;
 // The item picture's share of its cell, and the gap above it: the bottom strip of the
 // cell is left to the count, so the count never lies on the drawing.
-constexpr float kArtShare = 0.68f;
-constexpr float kArtTopGap = 0.02f;
+constexpr float kArtShare = 0.76f;
+constexpr float kArtTopGap = 0.f;
+constexpr float kCountMargin = 0.05f;  // from the cell's bottom edge to the digits
 
 const zw::Color3B kCellGrey{240, 240, 240};
 
@@ -56,14 +57,31 @@ void addPanel(zw::Node* parent, const char* file, const zw::Rect& rect, const st
     parent->addChild(panel);
 }
 
-// A heading's ribbon: as tall as the heading, two heading-heights wider than its text.
-void addRibbon(zw::Node* parent, const zw::Label* title, const std::string& name) {
-    const zw::Size t = title->getContentSize();
-    const zw::Size size(std::min(t.width + 2.f * t.height, parent->getContentSize().width * 0.9f), t.height);
-    addPanel(parent, "status_ribbon.png",
-             zw::Rect(title->getPositionX() - size.width / 2.f, title->getPositionY() - size.height / 2.f, size.width,
-                      size.height),
-             name);
+// Where a label's letters are drawn, in its own content space (each letter's box is
+// its glyph's ink); an empty rectangle for a label without letters.
+zw::Rect inkRect(const zw::Label* label) {
+    float x0 = 0.f, y0 = 0.f, x1 = 0.f, y1 = 0.f;
+    bool any = false;
+    for (const zw::Node* letter : label->getChildren()) {
+        const zw::Rect r = letter->getBoundingBox();
+        x0 = any ? std::min(x0, r.getMinX()) : r.getMinX();
+        y0 = any ? std::min(y0, r.getMinY()) : r.getMinY();
+        x1 = any ? std::max(x1, r.getMaxX()) : r.getMaxX();
+        y1 = any ? std::max(y1, r.getMaxY()) : r.getMaxY();
+        any = true;
+    }
+    return any ? zw::Rect(x0, y0, x1 - x0, y1 - y0) : zw::Rect();
+}
+
+// A heading's ribbon: its letters' height and a half, two ribbon-heights wider than
+// they are, centred on them (positions in the label's parent, the label unscaled).
+zw::Rect ribbonRect(const zw::Label* title, float maxWidth) {
+    const zw::Rect ink = inkRect(title);
+    const zw::Vec2 origin = title->getPosition() - zw::Vec2(title->getContentSize().width * title->getAnchorPoint().x,
+                                                            title->getContentSize().height * title->getAnchorPoint().y);
+    const float h = ink.size.height * 1.5f;
+    const float w = std::min(ink.size.width + 2.f * h, maxWidth);
+    return {origin.x + ink.getMidX() - w / 2.f, origin.y + ink.getMidY() - h / 2.f, w, h};
 }
 
 zw::Label* whiteLabel(const std::string& text, float fontSize) {
@@ -151,8 +169,9 @@ void StatusScene::createStatusBars() {
 
     const float rh = (statusHeight - titleHeight) / 3.f;
     const float rowsTop = titleY - titleHeight / 2.f;
-    addPanel(this, "status_panel.png", band(rowsTop - 3.f * rh - panelPad(), titleY), "statusPanel");
-    addRibbon(this, title, "statusRibbon");
+    const zw::Rect ribbon = ribbonRect(title, size.width * 0.9f);
+    addPanel(this, "status_panel.png", band(rowsTop - 3.f * rh - panelPad() * 0.4f, ribbon.getMidY()), "statusPanel");
+    addPanel(this, "status_ribbon.png", ribbon, "statusRibbon");
     addChild(title);
 
     const float fullLength = size.width * 0.8f;
@@ -224,20 +243,22 @@ void StatusScene::createItemCollections() {
     zw::Label* title = whiteLabel(Common::localize("Items", "~アイテム~"), size.height * 0.05f);
     title->setName("itemsTitle");
     const float titleHeight = title->getContentSize().height;
-    // Wholly inside its own section, below the abilities' panel: centred on the
-    // boundary, its top half would lie on the body row.
-    const float titleY = backHeight + itemsHeight + banner - 2.f * panelPad() - titleHeight / 2.f;
-    title->setPosition(size.width / 2.f, titleY);
+    // Wholly inside its own section, its ribbon just under the abilities' panel:
+    // centred on the boundary, the heading's top half would lie on the body row.
+    title->setPosition(size.width / 2.f, 0.f);
+    const zw::Rect placed = ribbonRect(title, size.width * 0.9f);
+    const float boundary = backHeight + itemsHeight + banner;
+    title->setPositionY(boundary - panelPad() - placed.getMaxY());
+    const zw::Rect ribbon = ribbonRect(title, size.width * 0.9f);
 
     // Two rows of cells with a gap of an eighth of a cell above, between and below them;
     // smaller than 0.4 of the section where they would reach down to the Back button.
-    const float titleBottom = titleY - titleHeight / 2.f;
     const float backTop = banner + 1.25f * backHeight;
-    const float s = std::min(0.4f * (itemsHeight - titleHeight), (titleBottom - backTop - panelPad()) / 2.375f);
+    const float s = std::min(0.4f * (itemsHeight - titleHeight), (ribbon.getMinY() - backTop - panelPad()) / 2.375f);
     const float g = s / 8.f;
-    const float gridTop = titleBottom - g;
-    addPanel(this, "status_panel.png", band(gridTop - 2.f * s - 2.f * g, titleY), "itemsPanel");
-    addRibbon(this, title, "itemsRibbon");
+    const float gridTop = ribbon.getMinY() - g;
+    addPanel(this, "status_panel.png", band(gridTop - 2.f * s - 2.f * g, ribbon.getMidY()), "itemsPanel");
+    addPanel(this, "status_ribbon.png", ribbon, "itemsRibbon");
     addChild(title);
 
     DataManager* data = game();
@@ -266,12 +287,13 @@ void StatusScene::createItemCollections() {
             addChild(menu, kCellContentZ);
             itemButtons[static_cast<std::size_t>(position)] = button;
 
-            // Right-aligned within 90 % of the cell, on the strip under the picture.
+            // Right-aligned within 90 % of the cell, its digits standing on the cell's
+            // bottom margin, on the strip under the picture.
             zw::Label* count = zw::Label::create(zw::format("%d", owned), Common::kBodyFont, s * 0.3f);
             count->setName(zw::format("count_%d", position));
             count->setTextColor(zw::Color4B::BLACK);
             count->setAnchorPoint({1.f, 0.f});
-            count->setPosition(centre.x + s * 0.45f, centre.y - s / 2.f);
+            count->setPosition(centre.x + s * 0.45f, centre.y - s / 2.f + s * kCountMargin - inkRect(count).getMinY());
             addChild(count, kCountZ);
 
             if (item.idNumber == ItemCatalogue::kDopeId) {
