@@ -82,8 +82,10 @@ def energy_frame():
 @picture("push_burst.png", 600, 600)
 def push_burst():
     """Rays and a glow behind the button on the black veil: the gym's neon purple and
-    pink, bright at the centre, gone at the edge; a few sparkles."""
+    pink, bright at the centre, fading to the veil's black at the edge; a few sparkles.
+    Opaque (black where the glow is gone), so it draws without blending."""
     d = Doc(900, 900, stroke=0)
+    d.fill("M0,0 H900 V900 H0Z", "#000000")
     d.fill("M0,0 H900 V900 H0Z", d.radial([(0, "#ffd6f0", 0.9), (0.25, "#d080ff", 0.55), (0.6, "#7458c2", 0.2),
                                            (1, "#7458c2", 0)]))
     rays = []
