@@ -26,11 +26,10 @@ constexpr int kCellContentZ = 1;
 constexpr int kFocusZ = 2;
 constexpr int kCountZ = 3;
 constexpr float kAbilityMax = 255.f;
-// The item picture's share of its cell, and the gap above it: the bottom strip of the
-// cell is left to the count, so the count never lies on the drawing.
+// The item picture's share of its cell, at the cell's top: the strip under it is left
+// to the count, so the count never lies on the drawing.
 constexpr float kArtShare = 0.76f;
-constexpr float kArtTopGap = 0.f;
-constexpr float kCountMargin = 0.05f;  // from the cell's bottom edge to the digits
+constexpr float kCountMargin = 0.05f;  // from the cell's bottom edge to the digits, in cells
 
 const zw::Color3B kCellGrey{240, 240, 240};
 
@@ -243,12 +242,12 @@ void StatusScene::createItemCollections() {
     zw::Label* title = whiteLabel(Common::localize("Items", "~アイテム~"), size.height * 0.05f);
     title->setName("itemsTitle");
     const float titleHeight = title->getContentSize().height;
-    // Wholly inside its own section, its ribbon just under the abilities' panel:
-    // centred on the boundary, the heading's top half would lie on the body row.
+    // Wholly inside its own section, its ribbon's top just under the abilities' panel:
+    // centred on the boundary, the heading's top half would lie on the body row. (The
+    // ribbon is measured with the heading at height 0, then the heading is raised.)
     title->setPosition(size.width / 2.f, 0.f);
-    const zw::Rect placed = ribbonRect(title, size.width * 0.9f);
     const float boundary = backHeight + itemsHeight + banner;
-    title->setPositionY(boundary - panelPad() - placed.getMaxY());
+    title->setPositionY(boundary - panelPad() - ribbonRect(title, size.width * 0.9f).getMaxY());
     const zw::Rect ribbon = ribbonRect(title, size.width * 0.9f);
 
     // Two rows of cells with a gap of an eighth of a cell above, between and below them;
@@ -313,7 +312,7 @@ zw::Node* StatusScene::createItemLook(const std::string& picture) {
     look->setContentSize(pic);
     look->setCascadeOpacityEnabled(true);
     art->setScale(kArtShare);
-    art->setPosition(pic.width / 2.f, pic.height * (1.f - kArtTopGap - kArtShare / 2.f));
+    art->setPosition(pic.width / 2.f, pic.height * (1.f - kArtShare / 2.f));
     look->addChild(art);
     return look;
 }

@@ -1,9 +1,10 @@
-// The status screen: the three abilities as growing bars with their numbers, the
-// eight items with their owned counts, and the energy drink Dope-G, usable from
-// here (one fewer, energy to 100, in one grouped change). It costs no day. Back
-// pops it when it was pushed over the jump scene, else builds a new room. Keys:
-// Escape is Back; the arrows move a frame over the items and Enter or Space opens
-// the framed item.
+// The status screen, on a dark board with a panel and a ribbon heading per section:
+// the three abilities as growing bars with their numbers (in the bar, or after a
+// bar too short for it), the eight items with their owned counts under their
+// pictures, and the energy drink Dope-G, usable from here (one fewer, energy to
+// 100, in one grouped change). It costs no day. Back pops it when it was pushed
+// over the jump scene, else builds a new room. Keys: Escape is Back; the arrows
+// move a frame over the items and Enter or Space opens the framed item.
 #pragma once
 
 #include <string>
