@@ -116,6 +116,19 @@ zw::Color3B Common::getColorFromHex(const std::string& hex) {
             static_cast<uint8_t>(getNumberFromHex(hex, 4))};
 }
 
+std::string Common::heightText(float metres, int decimals, const char* unit) {
+    decimals = std::clamp(decimals, 0, 2);
+    const double value = std::isfinite(metres) ? static_cast<double>(metres) : 0.0;
+    // Whole centimetres first (as the jump's read-out shows them), then the coarser places from that figure.
+    const long long centimetres = std::llround(std::min(std::fabs(value), 1e12) * 100.0);
+    const long long step = decimals == 2 ? 1 : decimals == 1 ? 10 : 100;
+    const long long shown = (centimetres + step / 2) / step;
+    const long long per = 100 / step;
+    const char* sign = value < 0.0 && shown > 0 ? "-" : "";
+    if (decimals == 0) return zw::format("%s%lld%s", sign, shown, unit);
+    return zw::format("%s%lld.%0*lld%s", sign, shown / per, decimals, shown % per, unit);
+}
+
 float Common::returnBannerSizeWithFit() {
     const float density = std::floor(zw::getDeviceDPI() / 160.f + 0.5f);
     const float height = zw::Director::instance().getVisibleSize().height;

@@ -104,7 +104,7 @@ void EndLayer::createScoreLabels() {
         return l;
     };
     label(Common::localize("Record", "記録"), 0.2f, 0.7f, false);
-    label(zw::format("%.2fM", static_cast<double>(score)), 0.7f, 0.7f, false);
+    label(Common::heightText(score, Common::kJumpDecimals, "M"), 0.7f, 0.7f, false);
     zw::Label* titleCaption = label(Common::localize("Prize", "称号"), 0.2f, 0.5f, true);
     zw::Label* title = label(game->getPrize(), 0.7f, 0.5f, true);
     zw::Label* moneyCaption = label(Common::localize("Medal", "賞金"), 0.2f, 0.3f, true);

@@ -441,9 +441,6 @@ void GameScene::showQuestion(int tag, const std::string& title, const std::strin
 }
 
 void GameScene::didDismissWithButtonIndex(int tag, int buttonIndex) {
-    // An alert that goes with the room (the scene replaced under it) reports its
-    // first button without anyone pressing it: that is no answer.
-    if (!isRunning()) return;
     DataManager* data = game();
     const bool yes = buttonIndex == 0;
     switch (tag) {
@@ -649,7 +646,9 @@ void GameScene::showHouseIcon() {
         FireBaseBridge::getInstance()->getIconBanner(zw::Size(kIconBannerWidth, kIconBannerHeight), kIconBannerCount);
     if (!strip) return;
     const zw::Size size = getContentSize();
-    const zw::Size own = strip->getContentSize();
+    // The strip's size is in units of the 640-wide room: it grows with the room's picture.
+    strip->setScale(size.width / kRoomDesignWidth);
+    const zw::Size own = strip->getBoundingBox().size;
     const float bar = topBar ? topBar->getContentSize().height : 0.f;
     strip->setPosition(size.width - own.width / 2.f, size.height - bar - own.height / 2.f);
     strip->setName(kIconBannerName);

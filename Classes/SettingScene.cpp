@@ -119,7 +119,10 @@ void SettingScene::createBackMenu() {
 
 void SettingScene::createTable() {
     const zw::Size size = getContentSize();
-    cellSize = zw::Size(size.width, tableHeight * 0.15f);
+    // The rows share the view's height, so all seven show whole without scrolling
+    // (rows of 0.15 of it would cut the last one at rest).
+    const std::size_t rows = std::max<std::size_t>(rowTitles.size(), 1);
+    cellSize = zw::Size(size.width, tableHeight / static_cast<float>(rows));
     tableView = zw::TableView::create(this, zw::Size(size.width, tableHeight));
     tableView->setDelegate(this);
     tableView->setPosition(0.f, size.height - topBarHeight - tableHeight);
@@ -143,8 +146,7 @@ std::string SettingScene::rebornText() {
 }
 
 std::string SettingScene::bestScoreText() {
-    const float best = DataManager::sharedManager()->getBestScore();
-    return zw::format("%.1fm", std::isfinite(best) ? static_cast<double>(best) : 0.0);
+    return Common::heightText(DataManager::sharedManager()->getBestScore(), Common::kRecordDecimals);
 }
 
 zw::Node* SettingScene::tableCellAtIndex(zw::TableView* table, std::size_t index) {

@@ -141,7 +141,7 @@ void ZwoopScene::createHeightLabel() {
 }
 
 void ZwoopScene::showHeight(float metres) {
-    heightLabel->setString(zw::format("%.2fm", static_cast<double>(metres)));
+    heightLabel->setString(Common::heightText(metres, Common::kJumpDecimals));
     // A long read-out is shrunk rather than spilling out of its box.
     const float room = heightBox->getContentSize().width * 0.9f;
     const float width = heightLabel->getContentSize().width;
@@ -217,7 +217,7 @@ void ZwoopScene::createJumpAnimation() {
     human->runAction(zw::spawn({
         zw::jumpTo(t, zw::Vec2(human->getPositionX(), 0.f), jumpHeight, 1),
         zw::seq({zw::delay(t / 2.f), zw::call([this, jumpHeight] { atApex(jumpHeight / kUnitsPerMetre); }),
-                 zw::easeIn(zw::rotateTo(turn, 180.f), 2.f), zw::delay(1.f), zw::call([this] { afterTurn(); })}),
+                 human->turnAboutMiddle(turn, 180.f, 2.f), zw::delay(1.f), zw::call([this] { afterTurn(); })}),
     }));
 }
 

@@ -182,10 +182,10 @@ int AutoPlayer::fail(const std::string& why) {
 }
 
 std::string AutoPlayer::describe(const GenerationResult& r) {
-    return zw::format("generation %d: height %.2f m, title \"%s\", prize %d, medals %d, abilities heart %d tech %d "
+    return zw::format("generation %d: height %s, title \"%s\", prize %d, medals %d, abilities heart %d tech %d "
                       "power %d",
-                      r.generation, static_cast<double>(r.height), r.title.c_str(), r.prize, r.medals, r.heart,
-                      r.tech, r.power);
+                      r.generation, Common::heightText(r.height, Common::kJumpDecimals, " m").c_str(),
+                      r.title.c_str(), r.prize, r.medals, r.heart, r.tech, r.power);
 }
 
 void AutoPlayer::printResults() const {

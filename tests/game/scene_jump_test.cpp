@@ -109,7 +109,16 @@ TEST_F(JumpTest, FlightByLaunchPowerFromTheStoredPower) {
         advance(0.04);
         EXPECT_EQ(height(), c.label);
         advance(c.turn);
-        EXPECT_FLOAT_EQ(jump->getHuman()->getRotation(), 180.f);
+        CharacterSprite* she = jump->getHuman();
+        EXPECT_FLOAT_EQ(she->getBodyRotation(), 180.f);
+        // Head down, turned about the middle of her body: it is still half her height
+        // above the point between her feet (a turn about her feet would hang it below).
+        ASSERT_NE(she->getSkeleton(), nullptr);
+        const zw::Vec2 middle = she->convertToWorldSpace(she->getSkeleton()->getPosition());
+        const zw::Vec2 feet = she->getParent()->convertToWorldSpace(she->getPosition());
+        const float half = she->getContentSize().height * she->getScale() / 2.f;
+        EXPECT_NEAR(middle.x, feet.x, 0.5f);
+        EXPECT_NEAR(middle.y - feet.y, half, 0.5f);
         EXPECT_EQ(height(), c.label) << "the read-out stays frozen after the apex";
         advance(1.0 - 0.04);
         EXPECT_EQ(result(), nullptr);

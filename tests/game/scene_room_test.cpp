@@ -9,6 +9,7 @@
 #include "BuildSettings.h"
 #include "PhysicalBar.h"
 #include "TopBarSprite.h"
+#include "host/HostRegistry.h"
 #include "host/RecordingHost.h"
 #include "room_fixture.h"
 #include "zw/Action.h"
@@ -458,6 +459,60 @@ TEST_F(RoomTest, TheReplacedRoomLetsGoOfTheVideoAndTheIconStripButNotTheNextRoom
     EXPECT_EQ(RewardMovieManager::sharedManager()->getDelegate(), nullptr);
     EXPECT_EQ(bridge->getCurrentBanner(), nullptr);
 }
+
+// The house-ad icons under the top bar at the right: scaled with the screen, on it,
+// and off the poster on the wall, on a narrow and a wide screen.
+class RoomIconsOnScreen : public RoomTest, public ::testing::WithParamInterface<zw::Size> {
+protected:
+    zw::Size designSize() const override { return GetParam(); }
+};
+
+TEST_P(RoomIconsOnScreen, IconsSitBelowTheBarBesideThePoster) {
+    FireBaseBridge* bridge = FireBaseBridge::getInstance();
+    host::HostRegistry::instance().setHouseAdReceiver(bridge);
+    auto icon = [](const char* name) {
+        const std::string path = std::string(ZWOOP_SOURCE_DIR) + "/res/housead/" + name;
+        const auto bytes = zw::FileUtils::instance().getDataFromFile(path);
+        return bytes ? host::ByteArray(bytes->begin(), bytes->end()) : host::ByteArray();
+    };
+    recordingHost().deliverIcons({"https://zwoop.example/sky", "https://zwoop.example/cat"},
+                                 {icon("sky_gardener.png"), icon("cat_weather.png")}, {false, false});
+    GameScene* r = enter(3, DayEventNone);
+    const zw::Size screen = GetParam();
+    const float unit = screen.width / 640.f;
+
+    // The poster as drawn on the wall (art/pictures/backgrounds.py): in the 640 x 1136
+    // picture, y down, 150 x 196 at (450, 262).
+    zw::Node* picture = r->getChildByName("room");
+    ASSERT_NE(picture, nullptr);
+    const float k = picture->getContentSize().width / 640.f;
+    const zw::Vec2 low = picture->convertToWorldSpace({450.f * k, picture->getContentSize().height - 458.f * k});
+    const zw::Vec2 high = picture->convertToWorldSpace({600.f * k, picture->getContentSize().height - 262.f * k});
+    const zw::Rect poster(low, zw::Size(high.x - low.x, high.y - low.y));
+
+    zw::Node* strip = r->getChildByName(GameScene::kIconBannerName);
+    ASSERT_NE(strip, nullptr);
+    std::vector<zw::Node*> icons;
+    for (zw::Node* menu : strip->getChildren())
+        for (zw::Node* item : menu->getChildren()) icons.push_back(item);
+    ASSERT_EQ(icons.size(), 2u);
+    const float barBottom = screen.height * (1.f - 0.125f);
+    for (zw::Node* item : icons) {
+        const zw::Rect box = worldBox(*item);
+        SCOPED_TRACE(testing::Message() << "icon at " << box.getMinX() << "," << box.getMinY());
+        EXPECT_NEAR(box.size.width, 90.f * unit, 0.01f) << "icons grow with the screen";
+        EXPECT_GE(box.getMinX(), 0.f);
+        EXPECT_LE(box.getMaxX(), screen.width);
+        EXPECT_LE(box.getMaxY(), barBottom);
+        EXPECT_GE(box.getMinY(), 0.f);
+        EXPECT_FALSE(box.intersectsRect(poster));
+    }
+    EXPECT_NEAR(worldBox(*strip).getMaxX(), screen.width, 0.01f);
+    EXPECT_NEAR(worldBox(*strip).getMaxY(), barBottom, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RoomIconsOnScreen, ::testing::Values(zw::Size(640.f, 1136.f), zw::Size(1080.f, 1920.f)),
+                         zwtest::sizeName);
 
 // ---- the random action -------------------------------------------------------------------------
 
