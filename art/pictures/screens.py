@@ -42,8 +42,11 @@ def status_back():
 @picture("status_panel.png", 180, 180)
 def status_panel():
     """Nine-slice panel behind a section: a faintly lighter well with a pink line, in
-    the pop-ups' manner; corners and edges in the outer 10 %, the centre flat."""
+    the pop-ups' manner; corners and edges in the outer 10 %, the centre flat. The
+    screen lays it wider than itself (its round corners off the edges), so it is
+    opaque, the board's dark behind the corners, and draws without blending."""
     d = Doc(180, 180, stroke=3)
+    d.fill("M0,0 H180 V180 H0Z", "#241e2a")
     d.rrect(2, 2, 176, 176, 14, "#3b3244", width=3, stroke="#14101a")
     d.rrect(8, 8, 164, 164, 9, "#352d3d", width=2, stroke=PINK_DEEP)
     d.fill("M18,18 H162 V162 H18Z", "#352d3d")
