@@ -1,7 +1,8 @@
 // One training, and the day it uses up. The outcome is settled while the scene is
 // built (success, a big success, the gains, the energy cost, the next day), as one
-// grouped change of the game state; the rest only tells it: the training's name,
-// a three-text dialogue and a "Success" / "Success!" / "Failed" stamp, then home.
+// grouped change of the game state; the rest only tells it: the training's name
+// over her picture at that training, a three-text dialogue and a "Success" /
+// "Success!" / "Failed" stamp, then home.
 #pragma once
 
 #include <string>
