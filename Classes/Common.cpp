@@ -11,6 +11,7 @@
 #include "zw/Device.h"
 #include "zw/Director.h"
 #include "zw/Log.h"
+#include "zw/NineSliceSprite.h"
 #include "zw/Screenshot.h"
 #include "zw/Settings.h"
 #include "zw/Sprite.h"
@@ -63,6 +64,39 @@ void Common::playSE(const std::string& file) { playSE(file, 1.f, 1.f); }
 void Common::playSE(const std::string& file, float pitch, float gain) {
     if (soundIsOff()) return;
     zw::Audio::instance().playEffect(file, pitch, 0.f, gain);
+}
+
+namespace {
+
+zw::Texture* decorationTexture(const std::string& file) {
+    zw::Texture* texture = zw::TextureCache::instance().addImage(file);
+    if (!texture || texture->isPlaceholder() || texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0)
+        return nullptr;
+    return texture;
+}
+
+}  // namespace
+
+zw::Sprite* Common::createDecoration(const std::string& file) {
+    zw::Texture* texture = decorationTexture(file);
+    return texture ? zw::Sprite::createWithTexture(texture) : nullptr;
+}
+
+zw::Sprite* Common::createBackdrop(const std::string& file, const zw::Size& area) {
+    zw::Sprite* back = createDecoration(file);
+    if (!back) return nullptr;
+    const zw::Size pic = back->getContentSize();
+    back->setScale(std::max(area.width / pic.width, area.height / pic.height));
+    back->setPosition(area.width / 2.f, area.height / 2.f);
+    return back;
+}
+
+zw::NineSliceSprite* Common::createDecorationFrame(const std::string& file) {
+    zw::Texture* texture = decorationTexture(file);
+    if (!texture) return nullptr;
+    const zw::Size pic = texture->getContentSize();
+    return zw::NineSliceSprite::createWithTexture(
+        texture, zw::Rect(pic.width * 0.1f, pic.height * 0.1f, pic.width * 0.8f, pic.height * 0.8f));
 }
 
 zw::Sprite* Common::createSprite(const std::string& file, const zw::Size& size) {

@@ -8,6 +8,7 @@
 #include "zw/Math.h"
 
 namespace zw {
+class NineSliceSprite;
 class Sprite;
 }
 
@@ -43,6 +44,15 @@ public:
 
     // A sprite of `file` stretched to exactly `size` (the aspect ratio is not kept).
     static zw::Sprite* createSprite(const std::string& file, const zw::Size& size);
+
+    // Pictures that only dress a screen (a backdrop, a frame, a glow): nullptr when the
+    // picture cannot be loaded, so the screen plays on without it rather than showing
+    // the missing-picture stand-in; the texture cache has logged the file once.
+    static zw::Sprite* createDecoration(const std::string& file);
+    // The same picture uniformly scaled to cover `area` and centred on it (a backdrop).
+    static zw::Sprite* createBackdrop(const std::string& file, const zw::Size& area);
+    // A nine-slice decoration whose corners and edges are the picture's outer 10 %.
+    static zw::NineSliceSprite* createDecorationFrame(const std::string& file);
 
     // "RRGGBB" without '#'; digits that do not parse read as 0.
     static zw::Color3B getColorFromHex(const std::string& hex);

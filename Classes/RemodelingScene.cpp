@@ -282,6 +282,7 @@ void RemodelingScene::remodelAction() {
         pushItem->setContentSize(zw::Size(size.width, size.width / 3.f));
     }
     pushItem->setPosition(size.width / 2.f, size.height * 0.45f);
+    addPushGlow();
     pushMenu = zw::Menu::create({pushItem});
     pushMenu->setPosition(0.f, 0.f);
     pushMenu->setOpacity(0);
@@ -293,6 +294,23 @@ void RemodelingScene::remodelAction() {
                                      Common::playSE("kin.mp3");
                                      pushEnabled = true;
                                  })}));
+}
+
+void RemodelingScene::addPushGlow() {
+    // Rays behind the word, grown and faded in with it, gone with it; they breathe
+    // rather than turn, as a big turned picture draws poorly in software.
+    zw::Sprite* glow = Common::createDecoration("push_burst.png");
+    if (!glow) return;
+    const float itemScale = pushItem->getScaleX();
+    const float side = glow->getContentSize().width;
+    if (!(itemScale > 0.f) || !(side > 0.f)) return;
+    glow->setName("pushGlow");
+    const float scale = getContentSize().width * 1.15f / (side * itemScale);
+    glow->setScale(scale);
+    const zw::Size item = pushItem->getContentSize();
+    glow->setPosition(item.width / 2.f, item.height / 2.f);
+    pushItem->addChild(glow, -1);
+    glow->runAction(zw::repeatForever(zw::seq({zw::scaleTo(0.9f, scale * 1.06f), zw::scaleTo(0.9f, scale)})));
 }
 
 void RemodelingScene::pushed() {

@@ -1,6 +1,6 @@
 // Shared helpers: language, music and effects under the sound switch, sized
-// sprites, hexadecimal colours, heights in metres, the banner's height, the
-// tablet test, sharing.
+// sprites, decorations, hexadecimal colours, heights in metres, the banner's
+// height, the tablet test, sharing.
 #include <filesystem>
 #include <limits>
 
@@ -11,6 +11,8 @@
 #include "zw/Audio.h"
 #include "zw/Director.h"
 #include "zw/Headless.h"
+#include "zw/Log.h"
+#include "zw/NineSliceSprite.h"
 #include "zw/Scene.h"
 #include "zw/Sprite.h"
 #include "zw/Texture.h"
@@ -175,6 +177,32 @@ TEST_F(CommonTest, SpriteIsStretchedToTheAskedSize) {
     ASSERT_GT(image.width, 0.f);
     EXPECT_FLOAT_EQ(sprite->getContentSize().width * sprite->getScaleX(), 50.f);
     EXPECT_FLOAT_EQ(sprite->getContentSize().height * sprite->getScaleY(), 20.f);
+    zw::ReleasePool::instance().drain();
+}
+
+TEST_F(CommonTest, DecorationsAreLeftOutWhenTheirPictureIsMissing) {
+    zw::LogCapture log;
+    for (const char* missing : {"no_such_backdrop.png", "no_such_frame.png"}) {
+        SCOPED_TRACE(missing);
+        log.clear();
+        EXPECT_EQ(Common::createDecoration(missing), nullptr);
+        EXPECT_EQ(Common::createBackdrop(missing, {640.f, 1136.f}), nullptr);
+        EXPECT_EQ(Common::createDecorationFrame(missing), nullptr);
+        EXPECT_EQ(log.lines().size(), 1u) << "one line naming the file, however often it is asked for";
+        EXPECT_TRUE(log.contains(missing));
+    }
+    // A picture that is there: the backdrop covers the area, centred; the frame keeps
+    // its outer tenth as corners and edges.
+    zw::Sprite* back = Common::createBackdrop("item_0.png", {640.f, 1136.f});
+    ASSERT_NE(back, nullptr);
+    EXPECT_FLOAT_EQ(back->getBoundingBox().size.height, 1136.f);
+    EXPECT_GE(back->getBoundingBox().size.width, 640.f);
+    EXPECT_EQ(back->getPosition(), zw::Vec2(320.f, 568.f));
+    zw::NineSliceSprite* frame = Common::createDecorationFrame("alert_back.png");
+    ASSERT_NE(frame, nullptr);
+    const zw::Size pic = frame->getTexture()->getContentSize();
+    EXPECT_EQ(frame->getCenterRect(), zw::Rect(pic.width * 0.1f, pic.height * 0.1f, pic.width * 0.8f,
+                                               pic.height * 0.8f));
     zw::ReleasePool::instance().drain();
 }
 

@@ -1,7 +1,8 @@
 // The training choice pop-up and the training scene: the pop-up's fade that
 // swallows touches, the selection by tap and by key, its arrows and success line,
 // "Close" and "Train"; the scene's draw against the chance, the big success's gains,
-// the energy it costs, the dialogue and its stamp, and the way home.
+// the energy it costs, the dialogue and its stamp, her picture at each training,
+// and the way home.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "scene_shop_fixture.h"
 #include "zw/Director.h"
 #include "zw/Event.h"
+#include "zw/FileUtils.h"
+#include "zw/Headless.h"
 #include "zw/Label.h"
 #include "zw/Menu.h"
 #include "zw/Ref.h"
@@ -463,6 +466,37 @@ TEST_F(TrainingTest, DialogueStampAndTheWayHome) {
         expectFadeTo("Game", 0.5f, zw::Color3B::WHITE);
         EXPECT_EQ(effects().size(), 4u) << "p, the stamp, p, cancel: " << effects().back();
     }
+}
+
+TEST_F(TrainingTest, HerPictureAtEachTrainingLiesUnderTheNameAndIsLeftOutWhenMissing) {
+    for (int kind = 0; kind < 6; ++kind) {
+        SCOPED_TRACE(kind);
+        setUpDay(100.f);
+        runTraining(kind);
+        advance(0.6);
+        ASSERT_TRUE(zw::renderFrame());
+        auto* back = dynamic_cast<zw::Sprite*>(findByName("trainingBack"));
+        ASSERT_NE(back, nullptr);
+        EXPECT_TRUE(back->getTexture()->getPath().ends_with(zw::format("training_back_%d.png", kind)));
+        EXPECT_GE(back->getBoundingBox().size.width, 640.f);
+        EXPECT_GE(back->getBoundingBox().size.height, 1136.f);
+        EXPECT_LT(back->getDrawOrder(), findByName("trainingTitle")->getDrawOrder());
+    }
+    // Without the pictures folder the page stays white and the training plays through.
+    std::vector<std::string> withoutPictures;
+    for (const std::string& path : zw::FileUtils::instance().getSearchPaths())
+        if (!path.ends_with("res/")) withoutPictures.push_back(path);
+    zw::FileUtils::instance().setSearchPaths(withoutPictures);
+    logs().clear();
+    setUpDay(100.f);
+    scriptRandom({0, 99});
+    runTraining(2);
+    EXPECT_EQ(findByName("trainingBack"), nullptr);
+    EXPECT_TRUE(logs().contains("training_back_2.png"));
+    for (int i = 0; i < 3; ++i) nextText();
+    expectFadeTo("Game", 0.5f, zw::Color3B::WHITE);
+    // The stand-ins are cached under the pictures' names: later tests get the real ones.
+    zw::TextureCache::instance().removeAll();
 }
 
 // A kill at any instant after the scene is built keeps the whole training:
