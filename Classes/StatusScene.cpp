@@ -175,8 +175,9 @@ void StatusScene::createStatusBars() {
 
     const float fullLength = size.width * 0.8f;
     // Each name takes the room of one ability character (its font size), so the bars
-    // start where they do in Japanese: wider names, the English words, are set smaller,
-    // the three at one size.
+    // start where they do in Japanese. Names wider than that, the English words, stand
+    // as a caption over their bar instead, from the column's left edge, the three at
+    // one size.
     const float slot = 0.8f * rh;
     zw::Label* names[3];
     float widest = 0.f;
@@ -185,22 +186,28 @@ void StatusScene::createStatusBars() {
                                      zw::TextHAlignment::CENTER, zw::TextVAlignment::CENTER);
         widest = std::max(widest, names[i]->getContentSize().width);
     }
-    const bool fitted = widest > slot * 1.1f;
-    if (fitted)
-        for (zw::Label* name : names) name->setFontSize(slot * slot / widest);
+    const bool captions = widest > slot * 1.1f;
+    if (captions)
+        for (zw::Label* name : names) name->setFontSize(std::min(slot, rh * 0.3f));
     DataManager* g = game();
     for (int i = 0; i < 3; ++i) {
         const AbilityRow& row = kRows[i];
         zw::Label* character = names[i];
         character->setName(zw::format("ability_%d", i));
         character->setTextColor(zw::Color4B::WHITE);
-        const float charWidth = fitted ? slot : character->getContentSize().width;
+        const float charWidth = captions ? slot : character->getContentSize().width;
         const float y = rowsTop - rh / 2.f - static_cast<float>(i) * rh;
-        character->setPosition(0.6f * charWidth, y);
+        const float barHeight = rh / 2.f;
+        if (captions) {
+            character->setDimensions(0.f, 0.f);
+            character->setAnchorPoint({0.f, 0.f});
+            character->setPosition(0.1f * slot, y + barHeight / 2.f + rh * 0.02f);
+        } else {
+            character->setPosition(0.6f * charWidth, y);
+        }
         addChild(character);
 
-        const float barHeight = rh / 2.f;
-        const float barX = character->getPositionX() + 0.55f * charWidth;
+        const float barX = 1.15f * charWidth;  // the name's column, then a gap
         zw::Sprite* bar = zw::Sprite::createPlain({1.f, barHeight});
         bar->setName(zw::format("bar_%d", i));
         bar->setColor(row.color);

@@ -78,14 +78,20 @@ TEST_F(StatusTest, TheRowsNameTheAbilitiesAndTheBarsStartInTheSamePlaceInBothLan
         SCOPED_TRACE(c.language);
         setLanguage(c.language);
         open();
+        advance(0.5);  // the bars have grown
         for (int i = 0; i < 3; ++i) {
             zw::Node* name = findByName(zw::format("ability_%d", i));
             zw::Node* bar = findByName(zw::format("bar_%d", i));
             ASSERT_TRUE(name && bar);
             EXPECT_EQ(name->describe(), c.names[static_cast<std::size_t>(i)]);
-            // The name ends before its bar and starts on the screen.
-            EXPECT_GE(name->getBoundingBox().getMinX(), 0.f);
-            EXPECT_LT(name->getBoundingBox().getMaxX(), bar->getPositionX());
+            // The name is on the screen, before its bar (a character) or over it (a word),
+            // and touches no bar.
+            const zw::Rect box = name->getBoundingBox();
+            EXPECT_GE(box.getMinX(), 0.f);
+            EXPECT_LE(box.getMaxX(), designSize().width);
+            if (lang == 0) EXPECT_LT(box.getMaxX(), bar->getPositionX());
+            for (int j = 0; j < 3; ++j)
+                EXPECT_FALSE(box.intersectsRect(findByName(zw::format("bar_%d", j))->getBoundingBox())) << i << " " << j;
             barStarts[lang].push_back(bar->getPositionX());
         }
     }
