@@ -17,6 +17,9 @@
 #include "autoplay/AutoPlayer.h"
 #include "gallery/Gallery.h"
 #include "host/DesktopHost.h"
+#ifdef __EMSCRIPTEN__
+#include "host/WebHost.h"
+#endif
 #include "zw/Application.h"
 #include "zw/Device.h"
 #include "zw/FileUtils.h"
@@ -60,6 +63,16 @@ int cannotUseSave(const std::string& problem, bool headless) {
     return 1;
 }
 
+// The desktop's host, or in the browser the web host (the same stand-ins; pages
+// and shares go to the browser).
+host::DesktopHost& installHost() {
+#ifdef __EMSCRIPTEN__
+    return host::WebHost::install();
+#else
+    return host::DesktopHost::install();
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -79,14 +92,14 @@ int main(int argc, char** argv) {
     if (!flags.language.empty()) zw::setLanguageOverride(flags.language);
     if (flags.seed) zw::setRandomSource(zw::makeSeededSource(*flags.seed));
     if (!flags.gallery && !DataManager::openSave(error)) return cannotUseSave(error, flags.run.headless);
-    host::DesktopHost::install();
+    installHost();
 
     if (flags.gallery) {
         SceneApp gallery(createGalleryScene);
         return zw::runApplication(gallery, flags.run);
     }
     AppDelegate app;
-    host::DesktopHost::install().showBannerFromFirstFrame();
+    installHost().showBannerFromFirstFrame();
     zw::RunOptions run = flags.run;
     std::unique_ptr<autoplay::AutoPlayer> player;
     if (flags.autoplay > 0) {
