@@ -35,6 +35,7 @@ public:
     // frame (a browser page hidden gets no more frames); the event that follows
     // counts for nothing.
     void enterBackground() { toBackground(); }
+    unsigned long long framesPresented() const { return framesPresented_; }
 
 private:
     bool start();
