@@ -441,9 +441,6 @@ void GameScene::showQuestion(int tag, const std::string& title, const std::strin
 }
 
 void GameScene::didDismissWithButtonIndex(int tag, int buttonIndex) {
-    // An alert that goes with the room (the scene replaced under it) reports its
-    // first button without anyone pressing it: that is no answer.
-    if (!isRunning()) return;
     DataManager* data = game();
     const bool yes = buttonIndex == 0;
     switch (tag) {

@@ -410,11 +410,7 @@ void ShopScene::close() {
         ->show();
 }
 
-void ShopScene::clickedButtonAtIndex(int tag, int /*buttonIndex*/) { answeredTag = tag; }
-
 void ShopScene::didDismissWithButtonIndex(int tag, int buttonIndex) {
-    if (answeredTag != tag) return;  // gone without a press: nothing was chosen
-    answeredTag = -1;
     if (buttonIndex != 0) return;  // "Not", "Still see": the player stays as she was
     if (tag == kAlertPurchase) purchase();
     if (tag == kAlertLeave) farewell();

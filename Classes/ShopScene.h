@@ -40,7 +40,6 @@ public:
     static ShopScene* create();
 
     void onEnterTransitionDidFinish() override;
-    void clickedButtonAtIndex(int tag, int buttonIndex) override;
 
     virtual void didEndAllTexts(int tag) override;
     virtual void didDismissWithButtonIndex(int tag, int buttonIndex) override;
@@ -99,9 +98,6 @@ private:
     std::vector<CatalogueItem> items;  // the catalogue's grid entries, checked
     bool arrived = false;
     bool leaving = false;
-    // The alert whose button was really pressed (an alert torn down with the
-    // scene reports button 0 without a press, which must not buy anything).
-    int answeredTag = -1;
     // What the confirmation asked for: the position and price shown.
     int offeredPosition = -1;
     int offeredPrice = 0;

@@ -235,11 +235,7 @@ void StatusScene::popup(int position) {
     }
 }
 
-void StatusScene::clickedButtonAtIndex(int tag, int /*buttonIndex*/) { answeredTag = tag; }
-
 void StatusScene::didDismissWithButtonIndex(int tag, int buttonIndex) {
-    if (answeredTag != tag) return;  // gone without a press: nothing was chosen
-    answeredTag = -1;
     if (tag == kAlertDope && buttonIndex == 0) useDope();
 }
 

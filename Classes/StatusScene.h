@@ -33,7 +33,6 @@ public:
     static zw::Scene* createScene();
     static StatusScene* create();
 
-    void clickedButtonAtIndex(int tag, int buttonIndex) override;
     void didDismissWithButtonIndex(int tag, int buttonIndex) override;
 
     void createTopBar();
@@ -81,6 +80,5 @@ private:
     std::vector<zw::MenuItem*> itemButtons;     // by grid position
     zw::Sprite* focusFrame = nullptr;           // the keyboard's frame, shown after the first arrow
     int focusIndex = 0;
-    int answeredTag = -1;  // the alert whose button was really pressed
     bool leaving = false;
 };

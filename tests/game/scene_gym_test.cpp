@@ -16,6 +16,7 @@
 #include "zw/Event.h"
 #include "zw/FileUtils.h"
 #include "zw/Menu.h"
+#include "zw/Settings.h"
 #include "zw/Texture.h"
 
 namespace {
@@ -225,6 +226,25 @@ TEST_F(GymTest, GradeAlertAndRefusalTextsCloseTheGym) {
         advance(0.35);
         EXPECT_EQ(runningSceneName(), "Game");
     }
+}
+
+// The window closed over the grade alert is no "Try": no lottery, nothing stored.
+TEST_F(GymTest, AGradeAlertGoneWithoutAPressDrawsNothing) {
+    game()->setRemodel(RemodelOnce);
+    game()->setHp(50.f);
+    game()->setDay(12);
+    enterGym();
+    gym->didEndAllTexts(RemodelingScene::kQuestionTag);
+    advance(0.2);
+    ASSERT_NE(alert(), nullptr);
+    zw::Scene* elsewhere = zw::Scene::create();
+    zw::Director::instance().replaceScene(elsewhere);
+    advance(0.5);
+    EXPECT_EQ(zw::Director::instance().getRunningScene(), elsewhere);
+    EXPECT_EQ(game()->getRemodel(), RemodelOnce);
+    EXPECT_EQ(zw::Settings::instance().getIntegerForKey("remodel"), RemodelOnce);
+    EXPECT_FLOAT_EQ(game()->getHp(), 50.f);
+    EXPECT_EQ(findByName("Push"), nullptr);
 }
 
 TEST_F(GymTest, PushColourByItsOwnDrawAndAlwaysAsWideAsTheScreen) {

@@ -100,6 +100,19 @@ TEST_F(StatusTest, DopeGRefillsTheEnergyAndIsUsedUpEvenAtFull) {
     }
 }
 
+TEST_F(StatusTest, ADopeGAlertGoneWithoutAPressUsesNothing) {
+    game()->addItem("3", 1);
+    game()->setHp(40.f);
+    StatusScene* s = open();
+    tapAt(centreOf(*s->getDopeButton()));
+    advance(0.2);
+    ASSERT_NE(alert(), nullptr);
+    zw::Director::instance().replaceScene(zw::Scene::create());
+    advance(0.5);
+    EXPECT_EQ(game()->getItemCount("3"), 1);
+    EXPECT_FLOAT_EQ(game()->getHp(), 40.f);
+}
+
 // The bottle and the energy land together: after a kill at any step of its use the
 // next launch finds one bottle at energy 30 or none at energy 100.
 TEST_F(StatusTest, ADopeGUseKilledAtAnyStepIsWholeOrNotAtAll) {

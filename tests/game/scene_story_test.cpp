@@ -134,6 +134,18 @@ TEST_F(StoryTest, LaterStoryEndsInTheGenerationAlertThenHome) {
     }
 }
 
+TEST_F(StoryTest, AGenerationAlertGoneWithoutAPressGoesNowhere) {
+    enterStory(StoryTypeLaterGeneration, 2);
+    waitForText();
+    ASSERT_TRUE(tapText("SKIP"));
+    advance(0.2);
+    ASSERT_NE(alert(), nullptr);
+    zw::Scene* elsewhere = zw::Scene::create();
+    zw::Director::instance().replaceScene(elsewhere);
+    advance(1.5);
+    EXPECT_EQ(zw::Director::instance().getRunningScene(), elsewhere);
+}
+
 TEST_F(StoryTest, EscapeIsSkipWhereSkipIsOffered) {
     enterStory(StoryTypeFirstGeneration, 0);
     zw::Director::instance().getEventDispatcher().keyPressed(zw::Key::Escape);
