@@ -25,7 +25,8 @@ function chromiumArgs(profile) {
   const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', '--disable-quic',
                 // WebGL on the CPU: this machine has no GPU.
-                '--enable-unsafe-swiftshader', '--user-data-dir=' + profile];
+                '--enable-unsafe-swiftshader',
+                '--autoplay-policy=user-gesture-required', '--user-data-dir=' + profile];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // chromium will not start as root without
   return args;
 }
@@ -151,12 +152,19 @@ test('the browser build, played by touch', { timeout: 600000 }, async (t) => {
   });
 
   await t.test('the opening story, tapped through', async () => {
+    // Sound plays once the page has been touched (a phone's browser allows audio
+    // only after a gesture; headless chromium lets it start before, so the state
+    // before the touch is only reported).
+    const audio = () => game.page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext &&
+                                                 Module.SDL2.audioContext.state);
+    console.log('# sound before the first touch: ' + (await audio()));
     for (let i = 0; i < 7; ++i) {
       const next = await game.waitFor('NEXT>');
       if (i === 2) await game.shot('story');
       await game.touch({ x: VIEWPORT.width / 2, y: VIEWPORT.height / 2 });
       await game.waitGone('NEXT>', 5).catch(() => {});
       void next;
+      if (i === 0) assert.strictEqual(await audio(), 'running');
     }
   });
 
@@ -170,6 +178,21 @@ test('the browser build, played by touch', { timeout: 600000 }, async (t) => {
     }
     await game.waitFor("Lady's Tips");
     await game.shot('tips');
+    // A second finger is not the touch: "OK" pressed by it while the first
+    // finger rests elsewhere leaves the tips up.
+    const ok = await game.find('OK');
+    const rest = { x: 20, y: VIEWPORT.height / 2 };
+    const cdp = await game.page.createCDPSession();
+    const finger = (p, id) => ({ x: p.x, y: p.y, id });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [finger(rest, 1)] });
+    await sleep(100);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [finger(rest, 1), finger(ok, 2)] });
+    await sleep(100);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [finger(rest, 1)] });
+    await sleep(100);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await sleep(600);
+    assert.ok(await game.find("Lady's Tips"), 'a second finger closed the tips');
     await game.tapText('OK');
     await game.waitGone("Lady's Tips", 5);
     await sleep(500);
@@ -191,7 +214,13 @@ test('the browser build, played by touch', { timeout: 600000 }, async (t) => {
       await sleep(400);
     }
     assert.strictEqual(await game.setting('day'), '2');
-    await sleep(2500);
+    // The training's last text, then the room of day 2 through white.
+    for (let i = 0; i < 5 && !(await game.find('Day 2')); ++i) {
+      const next = await game.find('NEXT>');
+      if (next) await game.touch(next);
+      await sleep(800);
+    }
+    await game.waitFor('Day 2', 10);
     await game.shot('room_day2');
     state = {};
     for (const key of ['day', 'heart', 'tech', 'power', 'hp', 'medal']) state[key] = await game.setting(key);
@@ -210,6 +239,29 @@ test('the browser build, played by touch', { timeout: 600000 }, async (t) => {
     assert.deepStrictEqual(after, state);
     await game.waitFor('Day 2', 10);
     await game.shot('reloaded');
+  });
+
+  await t.test('a browser that refuses storage plays on with a notice', async () => {
+    const context = await browser.createBrowserContext();
+    try {
+      const page = await context.newPage();
+      await page.setViewport(VIEWPORT);
+      await page.evaluateOnNewDocument(() => {
+        Object.defineProperty(window, 'indexedDB', { get() { throw new DOMException('refused', 'SecurityError'); } });
+      });
+      await page.goto(new URL(game.page.url()).origin + '/', { waitUntil: 'load' }).catch(() => {});
+      const refused = new Game(page);
+      await refused.waitFirstFrame();
+      await page.waitForFunction(() => getComputedStyle(document.getElementById('notice')).display !== 'none',
+                                 { timeout: 10000 });
+      const notice = await page.evaluate(() => document.querySelector('#notice span').textContent);
+      assert.match(notice, /not saved/);
+      await refused.waitFor('NEXT>', 15);  // a new game, playable
+      await refused.tapText('NEXT>');
+      await refused.shot('storage_refused');
+    } finally {
+      await context.close();
+    }
   });
 
   await t.test('a start with the network gone (service worker)', async () => {
@@ -240,4 +292,5 @@ test('the browser build, played by touch', { timeout: 600000 }, async (t) => {
     await game.shot('japanese');
     assert.strictEqual(await game.setting('day'), state.day);
   });
+
 });
