@@ -54,8 +54,9 @@ var Module = (function () {
     else resumeAudio();
   });
 
-  // The page's record of the frames (the browser test reads it).
-  var frames = { firstFrameAt: null, times: [], limit: 20000 };
+  // The page's record of the frames (the browser test reads it): each frame
+  // function's milliseconds, and those of the frames that showed a new picture.
+  var frames = { firstFrameAt: null, times: [], drawn: [], presented: 0, limit: 20000 };
   window.zwoopFrames = frames;
 
   var module = {
@@ -66,6 +67,8 @@ var Module = (function () {
     setStatus: function (text) { if (text && frames.firstFrameAt === null) statusText.textContent = text; },
     zwoopFrame: function (ms, presented) {
       if (frames.times.length < frames.limit) frames.times.push(ms);
+      if (presented > frames.presented && frames.drawn.length < frames.limit) frames.drawn.push(ms);
+      frames.presented = presented;
       if (presented > 0 && frames.firstFrameAt === null) {
         frames.firstFrameAt = performance.now();
         performance.mark('zwoop-first-frame');

@@ -19,9 +19,17 @@ namespace {
 // Defined by web/browser_save.js (linked as --pre-js).
 EM_JS(void, flushSaveIfChanged, (), { if (Module.zwoopSave) Module.zwoopSave.flushIfChanged(); });
 EM_JS(void, showGameEnded, (), { if (Module.zwoopEnded) Module.zwoopEnded(); });
+EM_JS(void, showStartFailed, (), { if (Module.onAbort) Module.onAbort('the game did not start'); });
 // The page's view of each frame: the milliseconds it took and the frames
 // presented so far (the page takes its loading screen down at the first).
 EM_JS(void, noteFrame, (double ms, double presented), { if (Module.zwoopFrame) Module.zwoopFrame(ms, presented); });
+// For measurements (tests/web/measure.js): the frame waits for its drawing to be
+// done, as a native benchmark's frame does (reading a pixel back waits for the
+// GPU, where the browser's finish() may not); off unless the page asks.
+EM_JS(void, finishDrawingIfAsked, (), {
+    if (!Module.zwoopFinishFrames || typeof GLctx === 'undefined' || !GLctx) return;
+    GLctx.readPixels(0, 0, 1, 1, GLctx.RGBA, GLctx.UNSIGNED_BYTE, new Uint8Array(4));
+});
 
 // A hidden page gets no animation frames, so the game goes to the background as
 // the browser says so, not at its next frame, and the save is flushed then.
@@ -37,6 +45,7 @@ void browserFrame(void* arg) {
     auto* loop = static_cast<WindowLoop*>(arg);
     const double start = emscripten_get_now();
     const bool running = loop->frame();
+    finishDrawingIfAsked();
     noteFrame(emscripten_get_now() - start, static_cast<double>(loop->framesPresented()));
     flushSaveIfChanged();
     if (running) return;
@@ -56,6 +65,7 @@ int runInBrowser(Application& app, const RunOptions& options, std::vector<Script
     if (!loop->begin()) {
         delete loop;
         flushSaveIfChanged();
+        showStartFailed();
         return 1;
     }
     flushSaveIfChanged();  // what the launch wrote (a first game, repairs)
@@ -70,18 +80,24 @@ int runInBrowser(Application& app, const RunOptions& options, std::vector<Script
 
 // What the browser test (tests/web) reads of the running game, through ccall.
 // Each answer stays valid until the next call.
+namespace {
+
+std::string centreOf(zw::Node* node) {
+    if (!node) return {};
+    const zw::Size s = node->getContentSize();
+    const zw::Vec2 at = node->convertToWorldSpace({s.width / 2.f, s.height / 2.f});
+    return std::to_string(at.x) + " " + std::to_string(at.y);
+}
+
+}  // namespace
+
 extern "C" {
 
 // "x y": the centre of the front-most shown node with that text (either
 // language), in design units with the origin at the bottom left; "" when none.
 EMSCRIPTEN_KEEPALIVE const char* zwoop_find_text(const char* text) {
     static std::string answer;
-    answer.clear();
-    if (zw::Node* node = zw::findShownText(text ? text : "")) {
-        const zw::Size s = node->getContentSize();
-        const zw::Vec2 at = node->convertToWorldSpace({s.width / 2.f, s.height / 2.f});
-        answer = std::to_string(at.x) + " " + std::to_string(at.y);
-    }
+    answer = centreOf(zw::findShownText(text ? text : ""));
     return answer.c_str();
 }
 
@@ -89,16 +105,11 @@ EMSCRIPTEN_KEEPALIVE const char* zwoop_find_text(const char* text) {
 // with that name, shown or not.
 EMSCRIPTEN_KEEPALIVE const char* zwoop_find_named(const char* name) {
     static std::string answer;
-    answer.clear();
     zw::Director& director = zw::Director::instance();
     const std::string wanted = name ? name : "";
     zw::Node* node = director.getRunningScene() ? director.getRunningScene()->findDescendantByName(wanted) : nullptr;
     if (!node && director.getOverlay()) node = director.getOverlay()->findDescendantByName(wanted);
-    if (node) {
-        const zw::Size s = node->getContentSize();
-        const zw::Vec2 at = node->convertToWorldSpace({s.width / 2.f, s.height / 2.f});
-        answer = std::to_string(at.x) + " " + std::to_string(at.y);
-    }
+    answer = centreOf(node);
     return answer.c_str();
 }
 
