@@ -141,6 +141,48 @@ test('the browser build, played by touch', { timeout: 600000 }, async (t) => {
     await game.shot('reloaded');
   });
 
+  await t.test('keys, turning the phone, and the page hidden and shown', async () => {
+    // The room's keys as in the window: 1 opens the training choice, Escape closes it.
+    await game.page.keyboard.press('Digit1');
+    await game.waitFor('Do', 5);
+    await game.page.keyboard.press('Escape');
+    await game.waitGone('Do', 5);
+
+    // Turned: the canvas takes the new shape at the same density and the game
+    // letterboxes into it; still played by touch.
+    await game.page.setViewport({ ...VIEWPORT, width: VIEWPORT.height, height: VIEWPORT.width });
+    await sleep(800);
+    const size = await game.page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    assert.deepStrictEqual(size, [VIEWPORT.height * 3, VIEWPORT.width * 3]);
+    await game.tapNamed('tab0');
+    await game.waitFor('Do', 5);
+    await game.shot('turned');
+    await game.tapText('Close');
+    await game.waitGone('Do', 5);
+    await game.page.setViewport(VIEWPORT);
+    await sleep(800);
+
+    // Hidden: the game goes to the background (no new pictures) and the sound stops;
+    // shown, it goes on.
+    const setHidden = (hidden) => game.page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    const presented = () => game.page.evaluate(() => window.zwoopFrames.presented);
+    const audio = () => game.page.evaluate(() => Module.SDL2.audioContext.state);
+    await setHidden(true);
+    await sleep(300);
+    const before = await presented();
+    await sleep(1000);
+    assert.strictEqual(await presented(), before, 'pictures were drawn while hidden');
+    assert.strictEqual(await audio(), 'suspended');
+    await setHidden(false);
+    await sleep(1000);
+    assert.ok((await presented()) > before, 'no picture after the page was shown again');
+    assert.strictEqual(await audio(), 'running');
+  });
+
   await t.test('a browser that refuses storage plays on with a notice', async () => {
     const context = await browser.createBrowserContext();
     try {
