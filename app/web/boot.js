@@ -10,7 +10,9 @@ var Module = (function () {
   var lang = query.get('lang');
   var args = [];
   if (lang === 'ja' || lang === 'en') args.push('--lang', lang);
-  var japanese = lang ? lang === 'ja' : /^ja\b/i.test(navigator.language || '');
+  // The browser's first language, as the game reads it (SDL: navigator.languages first).
+  var browserLanguage = (navigator.languages && navigator.languages[0]) || navigator.language || '';
+  var japanese = lang ? lang === 'ja' : /^ja\b/i.test(browserLanguage);
   document.documentElement.lang = japanese ? 'ja' : 'en';
 
   var texts = japanese ? {

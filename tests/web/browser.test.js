@@ -206,6 +206,26 @@ test('the browser build, played by touch', { timeout: 600000 }, async (t) => {
     }
   });
 
+  await t.test("the browser's language", async () => {
+    const context = await browser.createBrowserContext();
+    try {
+      const page = await context.newPage();
+      await page.setViewport(VIEWPORT);
+      await page.evaluateOnNewDocument(() => {
+        Object.defineProperty(navigator, 'languages', { get: () => ['ja-JP', 'en-US'] });
+        Object.defineProperty(navigator, 'language', { get: () => 'ja-JP' });
+      });
+      await page.goto(new URL(game.page.url()).origin + '/', { waitUntil: 'load' });
+      const japanese = new Game(page);
+      await japanese.waitFirstFrame();
+      await japanese.waitFor('NEXT>', 15);
+      assert.match(await japanese.texts(), /[\u3040-\u30ff]/);
+      assert.strictEqual(await page.evaluate(() => document.documentElement.lang), 'ja');
+    } finally {
+      await context.close();
+    }
+  });
+
   await t.test('a start with the network gone (service worker)', async () => {
     await game.page.evaluate(() => navigator.serviceWorker.ready);
     await game.page.waitForFunction(() => !!navigator.serviceWorker.controller, { timeout: 10000 });

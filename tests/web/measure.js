@@ -140,10 +140,12 @@ async function flightAndMemory(url, saveDir, viewport, finish) {
   downloadSizes();
   const server = await startServer();
   try {
-    await loadTimes(server.url);
     const desktopSized = { width: 640, height: 1136, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
-    await flightAndMemory(server.url, saveDir, VIEWPORT, false);
-    await flightAndMemory(server.url, saveDir, VIEWPORT, true);
+    if (process.env.ZWOOP_MEASURE_QUICK !== '1') {  // 1: the desktop-sized flight alone
+      await loadTimes(server.url);
+      await flightAndMemory(server.url, saveDir, VIEWPORT, false);
+      await flightAndMemory(server.url, saveDir, VIEWPORT, true);
+    }
     await flightAndMemory(server.url, saveDir, desktopSized, true);
   } finally {
     server.process.kill();
