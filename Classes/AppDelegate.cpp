@@ -5,6 +5,7 @@
 #include "FireBaseBridge.h"
 #include "GameCenterBridge.h"
 #include "GameScene.h"
+#include "PhraseBook.h"
 #include "RewardMovieManager.h"
 #include "StoryScene.h"
 #include "zw/Director.h"
@@ -42,6 +43,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     zw::Director& director = zw::Director::instance();
     director.setDesignSize(director.getWinSize());
     addResourceSearchPath();
+    // Long Japanese lines break between phrases.
+    PhraseBook::install();
 
     director.runWithScene(createFirstScene());
     BannerBridge::createBanner();

@@ -2,6 +2,7 @@
 
 #include "zw/SceneText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -34,6 +35,12 @@ std::string Common::localize(const std::string& english, const std::string& japa
 }
 
 bool Common::judgeLanguageIsJapanese() { return zw::getLanguageCode() == "ja"; }
+
+std::string Common::abilityName(int ability) {
+    static const char* const kNames[3][2] = {{"Heart", "心"}, {"Technique", "技"}, {"Body", "体"}};
+    const auto i = static_cast<std::size_t>(std::clamp(ability, 0, 2));
+    return localize(kNames[i][0], kNames[i][1]);
+}
 
 void Common::playBGM(const std::string& file) { playBGM(file, true); }
 
@@ -79,6 +86,19 @@ int Common::getNumberFromHex(const std::string& text, int start) {
 zw::Color3B Common::getColorFromHex(const std::string& hex) {
     return {static_cast<uint8_t>(getNumberFromHex(hex, 0)), static_cast<uint8_t>(getNumberFromHex(hex, 2)),
             static_cast<uint8_t>(getNumberFromHex(hex, 4))};
+}
+
+std::string Common::heightText(float metres, int decimals, const char* unit) {
+    decimals = std::clamp(decimals, 0, 2);
+    const double value = std::isfinite(metres) ? static_cast<double>(metres) : 0.0;
+    // Whole centimetres first (as the jump's read-out shows them), then the coarser places from that figure.
+    const long long centimetres = std::llround(std::min(std::fabs(value), 1e12) * 100.0);
+    const long long step = decimals == 2 ? 1 : decimals == 1 ? 10 : 100;
+    const long long shown = (centimetres + step / 2) / step;
+    const long long per = 100 / step;
+    const char* sign = value < 0.0 && shown > 0 ? "-" : "";
+    if (decimals == 0) return zw::format("%s%lld%s", sign, shown, unit);
+    return zw::format("%s%lld.%0*lld%s", sign, shown / per, decimals, shown % per, unit);
 }
 
 float Common::returnBannerSizeWithFit() {

@@ -1,6 +1,6 @@
 // Helpers every scene shares: the language choice, music and effects under the
-// player's sound switch, sized sprites, hexadecimal colours, the banner's height,
-// the tablet test and sharing a screenshot. Static only; nothing is created.
+// player's sound switch, sized sprites, hexadecimal colours, heights in metres,
+// the banner's height, the tablet test and sharing a screenshot. Static only; nothing is created.
 #pragma once
 
 #include <string>
@@ -24,6 +24,9 @@ public:
     // The Japanese text on a Japanese device, else the English one, unchanged.
     static std::string localize(const std::string& english, const std::string& japanese);
     static bool judgeLanguageIsJapanese();
+    // An ability's name in the player's language: 0 Heart (心), 1 Technique (技),
+    // 2 Body (体); a number outside 0 to 2 is taken as the nearest.
+    static std::string abilityName(int ability);
 
     // Starts `file` as the music unless the sound is off or it is already the
     // track last started; looping unless asked otherwise.
@@ -45,6 +48,14 @@ public:
     static zw::Color3B getColorFromHex(const std::string& hex);
     // The two characters at `start` read as a hexadecimal number (0 when absent).
     static int getNumberFromHex(const std::string& text, int start);
+
+    // A height of the jump in metres as every screen writes it: rounded once to
+    // centimetres, that figure rounded half up to `decimals` places (0 to 2), then
+    // `unit`. So 123.45 reads 123.45m and 123.5m, never 123.4m; not finite reads 0.
+    static std::string heightText(float metres, int decimals, const char* unit = "m");
+    // Places of a record (the best height) and of a jump's own height.
+    static constexpr int kRecordDecimals = 1;
+    static constexpr int kJumpDecimals = 2;
 
     // Height in design units kept free at the bottom for the advertising banner.
     static float returnBannerSizeWithFit();

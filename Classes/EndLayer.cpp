@@ -49,7 +49,7 @@ void EndLayer::createMenu() {
     board->setPosition(size.width * 1.5f, size.height / 2.f);
     addChild(board);
 
-    zw::Label* heading = zw::Label::create(Common::localize("Result", "-結果発表-"), Common::kTitleFont, b.height * 0.06f,
+    zw::Label* heading = zw::Label::create(Common::localize("Results", "-結果発表-"), Common::kTitleFont, b.height * 0.06f,
                                            zw::Size(b.width, 0.f), zw::TextHAlignment::CENTER);
     heading->setTextColor(zw::Color4B::BLACK);
     heading->setPosition(b.width / 2.f, b.height * 0.95f);
@@ -77,11 +77,12 @@ void EndLayer::createScoreLabels() {
         return l;
     };
     label(Common::localize("Record", "記録"), 0.2f, 0.7f, false);
-    label(zw::format("%.2fM", static_cast<double>(score)), 0.7f, 0.7f, false);
-    zw::Label* titleCaption = label(Common::localize("Prize", "称号"), 0.2f, 0.5f, true);
+    label(Common::heightText(score, Common::kJumpDecimals, "M"), 0.7f, 0.7f, false);
+    zw::Label* titleCaption = label(Common::localize("Title", "称号"), 0.2f, 0.5f, true);
     zw::Label* title = label(game->getPrize(), 0.7f, 0.5f, true);
-    zw::Label* moneyCaption = label(Common::localize("Medal", "賞金"), 0.2f, 0.3f, true);
-    zw::Label* money = label(zw::format(Common::localize("%d", "%d枚").c_str(), prizeMedal), 0.7f, 0.3f, true);
+    zw::Label* moneyCaption = label(Common::localize("Reward", "賞金"), 0.2f, 0.3f, true);
+    const std::string medals = Common::localize(prizeMedal == 1 ? "%d medal" : "%d medals", "%d枚");
+    zw::Label* money = label(zw::format(medals.c_str(), prizeMedal), 0.7f, 0.3f, true);
 
     runAction(zw::seq({
         zw::delay(1.f),
@@ -136,7 +137,7 @@ void EndLayer::tappedEnd() {
     serif = DataManager::sharedManager()->getMySerif();
     const zw::Size size = getContentSize();
     const std::vector<std::string> texts = {
-        serif, Common::localize("Prize money was also put in hand. Gonna make it to the under over!",
+        serif, Common::localize("Prize money in hand!\nTime to make it grow!",
                                 "賞金も手に入れたし、これを元手に稼ぐぞー！")};
     TypeWriteSprite* box = TypeWriteSprite::create(size.width, texts);
     box->setTag(kClosingWordsTag);

@@ -1,9 +1,9 @@
 // The general store "~Shop 55~": the arrival (the visit uses up the day from the
 // moment the scene has entered), the shopkeeper sliding in, her greeting (with the
-// discount on days 5, 15 and 25), the item panel with BUY and CLOSE, and the
+// discount on days 5, 15 and 25), the item panel with "Buy" and "Leave", and the
 // farewell back to the room. A purchase takes the money and gives the item in one
 // grouped change of the game state. Keys: the arrows move the selection, Enter is
-// BUY, Escape is CLOSE.
+// "Buy", Escape is "Leave".
 #pragma once
 
 #include <string>
@@ -52,7 +52,7 @@ public:
     void createTopMenu();
     void createBackGround();
 
-    // The panel's BUY and CLOSE (also Enter and Escape).
+    // The panel's "Buy" and "Leave" (also Enter and Escape).
     void buy();
     void close();
 

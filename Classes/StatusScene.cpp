@@ -1,5 +1,7 @@
 #include "StatusScene.h"
 
+#include <algorithm>
+
 #include "Common.h"
 #include "CustomAlert.h"
 #include "DataManager.h"
@@ -27,14 +29,14 @@ constexpr float kAbilityMax = 255.f;
 const zw::Color3B kCellGrey{240, 240, 240};
 
 struct AbilityRow {
-    const char* character;
     zw::Color3B color;
     int (DataManager::*value)();
 };
+// Heart, technique and body, top to bottom (their names: Common::abilityName).
 const AbilityRow kRows[3] = {
-    {"心", {65, 105, 225}, &DataManager::getHeart},
-    {"技", {0, 205, 102}, &DataManager::getTech},
-    {"体", {238, 64, 0}, &DataManager::getPower},
+    {{65, 105, 225}, &DataManager::getHeart},
+    {{0, 205, 102}, &DataManager::getTech},
+    {{238, 64, 0}, &DataManager::getPower},
 };
 
 DataManager* game() { return DataManager::sharedManager(); }
@@ -120,14 +122,27 @@ void StatusScene::createStatusBars() {
 
     const float rh = (statusHeight - titleHeight) / 3.f;
     const float fullLength = size.width * 0.8f;
+    // Each name takes the room of one ability character (its font size), so the bars
+    // start where they do in Japanese: wider names, the English words, are set smaller,
+    // the three at one size.
+    const float slot = 0.8f * rh;
+    zw::Label* names[3];
+    float widest = 0.f;
+    for (int i = 0; i < 3; ++i) {
+        names[i] = zw::Label::create(Common::abilityName(i), Common::kTitleFont, slot, zw::Size(0.f, rh),
+                                     zw::TextHAlignment::CENTER, zw::TextVAlignment::CENTER);
+        widest = std::max(widest, names[i]->getContentSize().width);
+    }
+    const bool fitted = widest > slot * 1.1f;
+    if (fitted)
+        for (zw::Label* name : names) name->setFontSize(slot * slot / widest);
     DataManager* g = game();
     for (int i = 0; i < 3; ++i) {
         const AbilityRow& row = kRows[i];
-        zw::Label* character = zw::Label::create(row.character, Common::kTitleFont, 0.8f * rh, zw::Size(0.f, rh),
-                                                 zw::TextHAlignment::CENTER, zw::TextVAlignment::CENTER);
+        zw::Label* character = names[i];
         character->setName(zw::format("ability_%d", i));
         character->setTextColor(zw::Color4B::WHITE);
-        const float charWidth = character->getContentSize().width;
+        const float charWidth = fitted ? slot : character->getContentSize().width;
         const float y = titleY - titleHeight / 2.f - rh / 2.f - static_cast<float>(i) * rh;
         character->setPosition(0.6f * charWidth, y);
         addChild(character);

@@ -24,7 +24,7 @@
 namespace {
 
 constexpr int kTypeWriteZ = 10;
-constexpr int kFlyerIndex = 2;  // "...Hmm? Is this..?"
+constexpr int kFlyerIndex = 2;  // "...Hm? What's this...?"
 constexpr float kHomeFade = 2.f;
 
 }  // namespace
@@ -133,7 +133,7 @@ void StoryScene::didEndAllTexts(int /*tag*/) {
         return;
     }
     const int generation = DataManager::sharedManager()->getRebornCount();
-    generationTitle = zw::format(Common::localize("Generation%d", "%d代目終了").c_str(), generation);
+    generationTitle = zw::format(Common::localize("End of Generation %d", "%d代目終了").c_str(), generation);
     CustomAlert* alert = CustomAlert::create(generationTitle, getHint(generation), kGenerationAlertTag, this,
                                              Common::localize("Reborn", "転生！"));
     alert->show();

@@ -85,9 +85,9 @@ void TrainingScene::manage() {
     game->setPower(game->getPower() + powerGain);
 
     // One line per ability the training raises, with the gain applied.
-    const std::string lines[3] = {Common::localize("心 was raised %d！\n", "心が%d上がった！\n"),
-                                  Common::localize("技 was raised %d！\n", "技が%d上がった！\n"),
-                                  Common::localize("体 was raised %d！\n", "体が%d上がった！")};
+    const std::string lines[3] = {Common::localize("Heart went up by %d!\n", "心が%d上がった！\n"),
+                                  Common::localize("Technique went up by %d!\n", "技が%d上がった！\n"),
+                                  Common::localize("Body went up by %d!\n", "体が%d上がった！")};
     const int applied[3] = {heartGain, techGain, powerGain};
     resultText.clear();
     for (std::size_t i = 0; i < 3; ++i)
@@ -126,9 +126,9 @@ void TrainingScene::onEnterTransitionDidFinish() {
 void TrainingScene::createTypeWrite() {
     const bool success = result != kFailed;
     const std::vector<std::string> texts = {
-        Common::localize("Training now....", "修行中.........."),
+        Common::localize("Training...", "修行中.........."),
         success ? Common::localize("Finished!", "修行を終えた！") : Common::localize("Finished...", "修行を終えた...."),
-        success ? resultText : Common::localize("Training was failed...", "なんの成果も得られなかった。"),
+        success ? resultText : Common::localize("...Nothing came of it.", "なんの成果も得られなかった。"),
     };
     const zw::Size size = getContentSize();
     TypeWriteSprite* box = TypeWriteSprite::create(size.width, texts);

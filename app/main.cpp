@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "AppDelegate.h"
+#include "BuildSettings.h"
 #include "DataManager.h"
+#include "GameCenterBridge.h"
 #include "LaunchFlags.h"
 #include "SceneApp.h"
 #include "autoplay/AutoPlayer.h"
@@ -92,7 +94,10 @@ int main(int argc, char** argv) {
     if (!flags.language.empty()) zw::setLanguageOverride(flags.language);
     if (flags.seed) zw::setRandomSource(zw::makeSeededSource(*flags.seed));
     if (!flags.gallery && !DataManager::openSave(error)) return cannotUseSave(error, flags.run.headless);
-    installHost();
+    // The local leaderboard names the game's board and writes its heights as the game does.
+    installHost().describeBoard(
+        BuildSettings::getLeaderboardId(),
+        {GameCenterBridge::kBoardTitle, GameCenterBridge::kBoardTitleJapanese, &GameCenterBridge::boardScoreText});
 
     if (flags.gallery) {
         SceneApp gallery(createGalleryScene);

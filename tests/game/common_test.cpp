@@ -1,8 +1,11 @@
 // Shared helpers: language, music and effects under the sound switch, sized
-// sprites, hexadecimal colours, the banner's height, the tablet test, sharing.
+// sprites, hexadecimal colours, heights in metres, the banner's height, the
+// tablet test, sharing.
 #include <filesystem>
+#include <limits>
 
 #include "Common.h"
+#include "GameCenterBridge.h"
 #include "GameStateFixture.h"
 #include "host/RecordingHost.h"
 #include "zw/Audio.h"
@@ -136,6 +139,33 @@ TEST_F(CommonTest, HexadecimalColoursAndNumbers) {
     const zw::Color3B shortText = Common::getColorFromHex("FF");
     EXPECT_EQ(shortText.g, 0);
     EXPECT_EQ(shortText.b, 0);
+}
+
+// One rounding for every height on screen: the centimetres a jump shows, and the
+// record's one decimal taken from those centimetres (a float just under .x5 too).
+TEST_F(CommonTest, HeightsRoundOnceFromTheCentimetres) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float metres;
+        const char* jump;    // two places
+        const char* record;  // one place
+    };
+    const Case cases[] = {
+        {0.f, "0.00m", "0.0m"},          {123.456f, "123.46m", "123.5m"}, {123.45f, "123.45m", "123.5m"},
+        {123.44f, "123.44m", "123.4m"},  {8.04f, "8.04m", "8.0m"},       {99.95f, "99.95m", "100.0m"},
+        {0.006f, "0.01m", "0.0m"},       {0.05f, "0.05m", "0.1m"},       {1.5f, "1.50m", "1.5m"},
+        {150.f, "150.00m", "150.0m"},    {-0.004f, "0.00m", "0.0m"},     {-2.25f, "-2.25m", "-2.3m"},
+        {nan, "0.00m", "0.0m"},          {inf, "0.00m", "0.0m"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.metres);
+        EXPECT_EQ(Common::heightText(c.metres, Common::kJumpDecimals), c.jump);
+        EXPECT_EQ(Common::heightText(c.metres, Common::kRecordDecimals), c.record);
+        // The leaderboard's board writes a best as the settings do.
+        EXPECT_EQ(GameCenterBridge::boardScoreText(c.metres), c.record);
+    }
+    EXPECT_EQ(Common::heightText(123.45f, Common::kJumpDecimals, "M"), "123.45M");
+    EXPECT_EQ(Common::heightText(2.5f, 0), "3m");
 }
 
 TEST_F(CommonTest, SpriteIsStretchedToTheAskedSize) {

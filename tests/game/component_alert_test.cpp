@@ -142,7 +142,7 @@ TEST_F(AlertTest, EnterIsTheFirstButtonEscapeTheLastAndNoKeyPassesBelow) {
     const Case cases[] = {
         {{"Yes", "No"}, zw::Key::Enter, 0},
         {{"Yes", "No"}, zw::Key::Escape, 1},
-        {{"Yes", "Never", "Next time"}, zw::Key::Escape, 2},
+        {{"Yes", "Don't ask again", "Maybe later"}, zw::Key::Escape, 2},
         {{"OK"}, zw::Key::Escape, 0},
     };
     for (const Case& c : cases) {

@@ -61,6 +61,32 @@ TEST_F(StatusTest, EachBarIsItsAbilityOver255OfFourFifthsOfTheWidth) {
     EXPECT_GT(findByName("bar_1")->getPositionY(), findByName("bar_2")->getPositionY());
 }
 
+TEST_F(StatusTest, TheRowsNameTheAbilitiesAndTheBarsStartInTheSamePlaceInBothLanguages) {
+    struct Case {
+        const char* language;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {{"ja", {"心", "技", "体"}}, {"en", {"Heart", "Technique", "Body"}}};
+    std::vector<float> barStarts[2];
+    for (std::size_t lang = 0; lang < 2; ++lang) {
+        const Case& c = cases[lang];
+        SCOPED_TRACE(c.language);
+        setLanguage(c.language);
+        open();
+        for (int i = 0; i < 3; ++i) {
+            zw::Node* name = findByName(zw::format("ability_%d", i));
+            zw::Node* bar = findByName(zw::format("bar_%d", i));
+            ASSERT_TRUE(name && bar);
+            EXPECT_EQ(name->describe(), c.names[static_cast<std::size_t>(i)]);
+            // The name ends before its bar and starts on the screen.
+            EXPECT_GE(name->getBoundingBox().getMinX(), 0.f);
+            EXPECT_LT(name->getBoundingBox().getMaxX(), bar->getPositionX());
+            barStarts[lang].push_back(bar->getPositionX());
+        }
+    }
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(barStarts[1][i], barStarts[0][i], 1.f) << i;
+}
+
 TEST_F(StatusTest, DopeGRefillsTheEnergyAndIsUsedUpEvenAtFull) {
     struct Case {
         int owned;
@@ -155,7 +181,7 @@ TEST_F(StatusTest, OtherOwnedItemsOnlyTellWhatTheyAre) {
     advance(0.2);
     ASSERT_NE(alert(), nullptr);
     EXPECT_EQ(alert()->getTitle(), "Headband of Grit");
-    EXPECT_EQ(alert()->getMessage(), "+2 heart in every new life. Kept for good.");
+    EXPECT_EQ(alert()->getMessage(), "+2 Heart in every new life. Kept for good.");
     EXPECT_EQ(alert()->getButtonTitles(), std::vector<std::string>{"Close"});
     EXPECT_EQ(s->getPopupName(), "Headband of Grit");
     answer("Close");
