@@ -86,10 +86,10 @@ test('the browser build, played by touch', { timeout: 600000 }, async (t) => {
 
   await t.test('a training through the menu', async () => {
     await game.tapNamed('tab0');
-    await game.waitFor('Do', 5);
+    await game.waitFor('Close', 5);  // the training choice
     await sleep(400);
     await game.shot('training_choice');
-    await game.tapText('Do');
+    await game.tapText('Train');
     await game.waitFor('NEXT>', 10);
     await game.shot('training');
     // The training's texts, then the room of the next day.
@@ -144,9 +144,9 @@ test('the browser build, played by touch', { timeout: 600000 }, async (t) => {
   await t.test('keys, turning the phone, and the page hidden and shown', async () => {
     // The room's keys as in the window: 1 opens the training choice, Escape closes it.
     await game.page.keyboard.press('Digit1');
-    await game.waitFor('Do', 5);
+    await game.waitFor('Close', 5);
     await game.page.keyboard.press('Escape');
-    await game.waitGone('Do', 5);
+    await game.waitGone('Close', 5);
 
     // Turned: the canvas takes the new shape at the same density and the game
     // letterboxes into it; still played by touch.
@@ -155,10 +155,10 @@ test('the browser build, played by touch', { timeout: 600000 }, async (t) => {
     const size = await game.page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
     assert.deepStrictEqual(size, [VIEWPORT.height * 3, VIEWPORT.width * 3]);
     await game.tapNamed('tab0');
-    await game.waitFor('Do', 5);
+    await game.waitFor('Close', 5);
     await game.shot('turned');
     await game.tapText('Close');
-    await game.waitGone('Do', 5);
+    await game.waitGone('Close', 5);
     await game.page.setViewport(VIEWPORT);
     await sleep(800);
 
