@@ -19,6 +19,9 @@
 #include "autoplay/AutoPlayer.h"
 #include "gallery/Gallery.h"
 #include "host/DesktopHost.h"
+#ifdef __EMSCRIPTEN__
+#include "host/WebHost.h"
+#endif
 #include "zw/Application.h"
 #include "zw/Device.h"
 #include "zw/FileUtils.h"
@@ -62,6 +65,16 @@ int cannotUseSave(const std::string& problem, bool headless) {
     return 1;
 }
 
+// The desktop's host, or in the browser the web host (the same stand-ins; pages
+// and shares go to the browser).
+host::DesktopHost& installHost() {
+#ifdef __EMSCRIPTEN__
+    return host::WebHost::install();
+#else
+    return host::DesktopHost::install();
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,7 +95,7 @@ int main(int argc, char** argv) {
     if (flags.seed) zw::setRandomSource(zw::makeSeededSource(*flags.seed));
     if (!flags.gallery && !DataManager::openSave(error)) return cannotUseSave(error, flags.run.headless);
     // The local leaderboard names the game's board and writes its heights as the game does.
-    host::DesktopHost::install().describeBoard(
+    installHost().describeBoard(
         BuildSettings::getLeaderboardId(),
         {GameCenterBridge::kBoardTitle, GameCenterBridge::kBoardTitleJapanese, &GameCenterBridge::boardScoreText});
 
@@ -91,7 +104,7 @@ int main(int argc, char** argv) {
         return zw::runApplication(gallery, flags.run);
     }
     AppDelegate app;
-    host::DesktopHost::install().showBannerFromFirstFrame();
+    installHost().showBannerFromFirstFrame();
     zw::RunOptions run = flags.run;
     std::unique_ptr<autoplay::AutoPlayer> player;
     if (flags.autoplay > 0) {
