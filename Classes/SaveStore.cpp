@@ -248,7 +248,7 @@ void SaveStore::finishCutShortGroup() {
     zw::log("save: finishing the last grouped change, stored before the program ended but with files still to put "
             "in place");
     if (!landFiles(store().getStringForKey(kPendingFilesKey), false)) return;  // the record stays for the next launch
-    if (!store().removeKey(kPendingFilesKey)) failSettings();
+    if (!store().removeKey(kPendingFilesKey)) fail(kSettingsFile, store().getLastFailure().reason, true);
 }
 
 void SaveStore::setAsideOrphanFiles() {
@@ -257,9 +257,9 @@ void SaveStore::setAsideOrphanFiles() {
         if (!files().isFileExist(path)) continue;
         const std::string aside = files().setFileAside(path, "orphan");
         // Left in place, an old list would become the new game's.
-        if (aside.empty()) return failFile(name);
+        if (aside.empty()) return failFile(name, false);
         if (files().isFileExist(path + ".bak") && files().setFileAside(path + ".bak", "orphan").empty())
-            return failFile(std::string(name) + ".bak");
+            return failFile(std::string(name) + ".bak", false);
         zw::log("save: the settings store holds no game, so %s is from a game that is gone; moved aside to %s", name,
                 aside.c_str());
     }
@@ -324,7 +324,7 @@ zw::ValueMap SaveStore::readList(const char* name, zw::FileUtils::SaveFileState&
         }
     }
     zw::FileUtils::SaveFileRead read = files().readSaveFile(pathOf(name), emptyIsDamage(name));
-    if (read.writeFailed) failFile(name);
+    if (read.writeFailed) failFile(name, false);
     state = read.state;
     return std::move(read.map);
 }
@@ -338,7 +338,7 @@ SaveStore::FileWrite SaveStore::writeList(const char* name, const zw::ValueMap& 
         return FileWrite::Queued;
     }
     if (!files().writeSaveFile(content, pathOf(name))) {
-        failFile(name);
+        failFile(name, true);
         return FileWrite::Failed;
     }
     reportUngrouped(name);
@@ -356,7 +356,7 @@ SaveStore::FileWrite SaveStore::removeList(const char* name) {
         return FileWrite::Queued;
     }
     if (files().isFileExist(pathOf(name)) && !files().removeFile(pathOf(name))) {
-        failFile(name);
+        failFile(name, true);
         return FileWrite::Failed;
     }
     reportUngrouped(name);
@@ -405,7 +405,7 @@ void SaveStore::endGroup() {
                 // Nothing is committed: the save stays as it was before the change.
                 store().rollbackGroup();
                 for (const auto& [n, f] : pending) zw::log("%s", linesFor(n, f.remove).notSaved);
-                return failFile(name);
+                return failFile(name, false);
             }
             record += "put " + name + " " + path.substr(folder().size()) + (file.removedFirst ? " renewed" : "") + "\n";
         }
@@ -419,7 +419,7 @@ void SaveStore::endGroup() {
         }
         // 3. The files take their new content; the record goes once they all have.
         if (!landFiles(record, true)) return;
-        if (!store().removeKey(kPendingFilesKey)) return failSettings();
+        if (!store().removeKey(kPendingFilesKey)) return fail(kSettingsFile, store().getLastFailure().reason, true);
     }
     if (wrote || !previousKept_) renewPreviousVersion();
     if (!failed_ && gStoredObserver) gStoredObserver();
@@ -458,7 +458,7 @@ bool SaveStore::landFiles(const std::string& record, bool logGameLines) {
         }
         if (!done) {
             // The record stays: the next launch finishes what is left.
-            failFile(words[1]);
+            failFile(words[1], true);
             return false;
         }
     }
@@ -478,16 +478,19 @@ void SaveStore::renewPreviousVersion() {
         zw::log("save: the previous version of the save is not renewed (%s)", why.c_str());
         return;
     }
+    // The change itself is stored; only its copy failed.
     if (!files().writeDataToFile(std::vector<uint8_t>(copy->begin(), copy->end()), pathOf(kPreviousFile)))
-        return failFile(kPreviousFile);
+        return failFile(kPreviousFile, true);
     previousKept_ = true;
 }
 
 // ---- failures ----------------------------------------------------------------------------------------
 
-void SaveStore::fail(const std::string& file, const std::string& reason) {
+void SaveStore::fail(const std::string& file, const std::string& reason, bool mayBeStored) {
     if (failed_) return;
     failed_ = true;
+    // The change may be on the disk all the same: it is one a relaunch may find.
+    if (mayBeStored && gStoredObserver) gStoredObserver();
     // Nothing more goes to the disk: not the store's checkpoint at exit either.
     if (store().inGroup()) store().rollbackGroup();
     store().freeze();
@@ -496,10 +499,13 @@ void SaveStore::fail(const std::string& file, const std::string& reason) {
     if (gFailureHandler) gFailureHandler(Failure{folder(), file, reason});
 }
 
-void SaveStore::failSettings() { fail(kSettingsFile, store().getLastFailure().reason); }
+void SaveStore::failSettings() {
+    const zw::Settings::Failure& f = store().getLastFailure();
+    fail(kSettingsFile, f.reason, f.possiblyStored);
+}
 
-void SaveStore::failFile(const std::string& file) {
-    fail(file, zw::FileUtils::describeWriteError(files().getLastWriteError()));
+void SaveStore::failFile(const std::string& file, bool mayBeStored) {
+    fail(file, zw::FileUtils::describeWriteError(files().getLastWriteError()), mayBeStored);
 }
 
 void SaveStore::setFailureHandler(std::function<void(const Failure&)> handler) {

@@ -77,7 +77,8 @@ public:
     void groupedChange(const std::function<void()>& body);
     bool inGroup() const { return groupDepth_ > 0; }
     // Called after each change that has been stored: the end of each outermost
-    // grouped change and each single write outside one. Empty: none.
+    // grouped change and each single write outside one, and a change that may
+    // be stored when a write fails. Empty: none.
     static void setStoredChangeObserver(std::function<void()> observer);
 
     // ---- failures --------------------------------------------------------------
@@ -117,9 +118,12 @@ private:
     // A write outside any group: stored at once, or the failure.
     void afterSingleWrite(bool ok, const std::string& what);
     void reportUngrouped(const std::string& what);
-    void fail(const std::string& file, const std::string& reason);
+    // Ends writing for this run; `mayBeStored`: the change under way may be on
+    // the disk (a commit whose sync failed, files being put in place), so the
+    // observer sees it as stored first.
+    void fail(const std::string& file, const std::string& reason, bool mayBeStored);
     void failSettings();
-    void failFile(const std::string& file);
+    void failFile(const std::string& file, bool mayBeStored);
 
     // Stores the outermost group: stages its files, commits the settings with the
     // record of them, puts them in place, then renews the previous version.

@@ -82,8 +82,9 @@ void endPlayOnFailedWrite(bool headless) {
     SaveStore::setFailureHandler([headless](const SaveStore::Failure& f) {
         const std::string message =
             "Zwoop cannot save in the folder " + zw::printable(f.folder, 200) + ": " + f.reason + " (writing " +
-            f.file + ").\nYour game is kept as it stood before this step; nothing more was saved and play has "
-            "stopped.\nFree some space on the disk or make the folder writable, then start Zwoop again.";
+            f.file + ").\nYour game is kept as it was at the last step that could be saved; nothing more was "
+            "saved and play has stopped.\nFree some space on the disk or make the folder writable, then start "
+            "Zwoop again.";
         std::fprintf(stderr, "zwoop: %s\n", message.c_str());
         if (!headless) zw::showMessageBox("Zwoop cannot save your game", message);
         std::fflush(stdout);
