@@ -108,11 +108,16 @@ std::optional<SaveStore::OpenProblem> SaveStore::open() {
                     zw::printable(dir + kLockFile, 200).c_str(), why.c_str());
             break;
     }
+    const std::string settings = dir + kSettingsFile;
+    // Before it is opened at all: a store that cannot take writes is left untouched.
+    if (!files().isWritableFile(settings, why)) {
+        return OpenProblem{false, "cannot write the saved settings " + zw::printable(settings, 200) +
+                                      " (the file cannot be written (" + why + "))"};
+    }
     restoredFrom_.clear();
     std::string problem;
     if (!restorePreviousIfDamaged(problem)) return OpenProblem{false, problem};
 
-    const std::string settings = dir + kSettingsFile;
     if (!store().open(settings)) {
         return OpenProblem{false, "cannot open the saved settings " + zw::printable(settings, 200) + " (" +
                                       store().getOpenError() + ")"};
