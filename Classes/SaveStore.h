@@ -81,6 +81,13 @@ public:
     // be stored when a write fails. Empty: none.
     static void setStoredChangeObserver(std::function<void()> observer);
 
+    // ---- the previous version ------------------------------------------------------
+    // A copy of the whole save from one instant (the store by SQLite's online
+    // backup, both lists inside it), written in one atomic replace as
+    // kPreviousFile. Renewed after every stored grouped change (bench/bench_save
+    // measures what that costs); called by hand only by benchmarks.
+    void renewPreviousVersion();
+
     // ---- failures --------------------------------------------------------------
     // A write of the save that failed: where, what and why.
     struct Failure {
@@ -134,8 +141,6 @@ private:
     void finishCutShortGroup();
     void setAsideOrphanFiles();
 
-    // The previous version of the whole save.
-    void renewPreviousVersion();
     // At open: a damaged store or list is replaced by the previous version when
     // it is good; false (with `problem`) when that could not be written.
     bool restorePreviousIfDamaged(std::string& problem);

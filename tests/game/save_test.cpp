@@ -261,7 +261,9 @@ TEST_F(Save, AFailedWriteEndsWritingAndTheRelaunchFindsTheStateBeforeOrAfter) {
             zw::LogCapture log;
             const std::string state = stateOf(relaunch());
             EXPECT_TRUE(state == before || state == after) << state;
-            if (failures == 0) EXPECT_EQ(state, after);
+            if (failures == 0) {
+                EXPECT_EQ(state, after);
+            }
             seen.insert(state == before ? "before" : "after");
             EXPECT_TRUE(repairLines(log).empty()) << repairLines(log).front();
             EXPECT_TRUE(leftovers().empty()) << leftovers().front();
