@@ -315,7 +315,12 @@ void SaveStore::afterSingleWrite(bool ok, const std::string& what) {
     if (groupDepth_ > 0) return;
     if (!ok) return failSettings();
     reportUngrouped(what);
-    if (gStoredObserver) gStoredObserver();
+    afterStoredChange();
+}
+
+void SaveStore::afterStoredChange() {
+    renewPreviousVersion();
+    if (!failed_ && gStoredObserver) gStoredObserver();
 }
 
 // ---- lists -----------------------------------------------------------------------------------
@@ -347,7 +352,7 @@ SaveStore::FileWrite SaveStore::writeList(const char* name, const zw::ValueMap& 
         return FileWrite::Failed;
     }
     reportUngrouped(name);
-    if (gStoredObserver) gStoredObserver();
+    afterStoredChange();
     return FileWrite::Written;
 }
 
@@ -365,7 +370,7 @@ SaveStore::FileWrite SaveStore::removeList(const char* name) {
         return FileWrite::Failed;
     }
     reportUngrouped(name);
-    if (gStoredObserver) gStoredObserver();
+    afterStoredChange();
     return FileWrite::Written;
 }
 

@@ -84,8 +84,8 @@ public:
     // ---- the previous version ------------------------------------------------------
     // A copy of the whole save from one instant (the store by SQLite's online
     // backup, both lists inside it), written in one atomic replace as
-    // kPreviousFile. Renewed after every stored grouped change (bench/bench_save
-    // measures what that costs); called by hand only by benchmarks.
+    // kPreviousFile. Renewed after every stored change (bench/bench_save measures
+    // what that costs); called by hand only by benchmarks.
     void renewPreviousVersion();
 
     // ---- failures --------------------------------------------------------------
@@ -124,6 +124,8 @@ private:
     std::string pathOf(const std::string& name) const;
     // A write outside any group: stored at once, or the failure.
     void afterSingleWrite(bool ok, const std::string& what);
+    // The previous version renewed, then the observer told.
+    void afterStoredChange();
     void reportUngrouped(const std::string& what);
     // Ends writing for this run; `mayBeStored`: the change under way may be on
     // the disk (a commit whose sync failed, files being put in place), so the
