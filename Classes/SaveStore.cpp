@@ -479,10 +479,17 @@ bool SaveStore::landFiles(const std::string& record, bool logGameLines) {
 
 void SaveStore::renewPreviousVersion() {
     std::map<std::string, std::string> lists;
-    for (const char* name : kLists) {
-        if (std::optional<std::string> bytes = bytesOf(pathOf(name))) lists[name] = std::move(*bytes);
-    }
     std::string why;
+    for (const char* name : kLists) {
+        std::optional<std::string> bytes = bytesOf(pathOf(name));
+        if (!bytes) continue;
+        // A list damaged from outside since it was written must not spoil the good copy.
+        if (files().isDamagedSaveFile(std::vector<uint8_t>(bytes->begin(), bytes->end()), emptyIsDamage(name), why)) {
+            zw::log("save: %s is damaged (%s); the previous version of the save is kept as it was", name, why.c_str());
+            return;
+        }
+        lists[name] = std::move(*bytes);
+    }
     const std::optional<std::string> copy = store().copyWith(lists, why);
     if (!copy) {
         zw::log("save: the previous version of the save is not renewed (%s)", why.c_str());
