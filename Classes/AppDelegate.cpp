@@ -1,16 +1,20 @@
 #include "AppDelegate.h"
 
 #include "BannerBridge.h"
+#include "Common.h"
+#include "CustomAlert.h"
 #include "DataManager.h"
 #include "FireBaseBridge.h"
 #include "GameCenterBridge.h"
 #include "GameScene.h"
 #include "PhraseBook.h"
 #include "RewardMovieManager.h"
+#include "SaveStore.h"
 #include "StoryScene.h"
 #include "zw/Director.h"
 #include "zw/Event.h"
 #include "zw/FileUtils.h"
+#include "zw/Log.h"
 
 namespace {
 
@@ -21,6 +25,22 @@ void addResourceSearchPath() {
         if (path == "res/") return;
     }
     files.addSearchPath("res");
+}
+
+// A save put back from its previous version at the launch is said so over the
+// first scene, with the day it went back to.
+void showRestoredNotice() {
+    if (!SaveStore::instance().wasRestored()) return;
+    const int day = DataManager::sharedManager()->getDay();
+    const std::string message = zw::format(
+        Common::localize("Part of your saved game was damaged, so Zwoop has put back the copy it keeps of your "
+                         "whole save: day %d.",
+                         "セーブデータの一部が壊れていたため、保存してあった控え（%d日目）に戻しました。")
+            .c_str(),
+        day);
+    CustomAlert::create(Common::localize("Save restored", "セーブデータを復元しました"), message, 0, nullptr,
+                        Common::localize("OK", "OK"))
+        ->show();
 }
 
 }  // namespace
@@ -47,6 +67,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     PhraseBook::install();
 
     director.runWithScene(createFirstScene());
+    showRestoredNotice();
     BannerBridge::createBanner();
     return true;
 }

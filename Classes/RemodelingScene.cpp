@@ -101,7 +101,7 @@ RemodelingScene::RemodelingScene() {
     createTopMenu();
     // The visit takes the day; the top bar above still shows the day of the visit.
     DataManager* data = DataManager::sharedManager();
-    data->setDay(data->getDay() + 1);
+    data->groupedChange([&] { data->setDay(data->getDay() + 1); });
 
     zw::KeyListener* keys = zw::KeyListener::create();
     keys->onKeyPressed = [this](zw::Key key) {
@@ -209,7 +209,7 @@ void RemodelingScene::refuse() {
                                       "なんか嫌な予感がするし、帰ろうかな。")
                    : Common::localize("I think I'll skip it today.", "今日はやめとこうかな。"),
         Common::localize("(She went home without doing anything.)", "(何もせずに帰ることにした。)")};
-    data->setRemodel(RemodelClosed);
+    data->groupedChange([&] { data->setRemodel(RemodelClosed); });
     showTexts(texts, kLeavingTag);
 }
 
