@@ -89,7 +89,9 @@ TEST_F(StatusTest, TheRowsNameTheAbilitiesAndTheBarsStartInTheSamePlaceInBothLan
             const zw::Rect box = name->getBoundingBox();
             EXPECT_GE(box.getMinX(), 0.f);
             EXPECT_LE(box.getMaxX(), designSize().width);
-            if (lang == 0) EXPECT_LT(box.getMaxX(), bar->getPositionX());
+            if (lang == 0) {
+                EXPECT_LT(box.getMaxX(), bar->getPositionX());
+            }
             for (int j = 0; j < 3; ++j)
                 EXPECT_FALSE(box.intersectsRect(findByName(zw::format("bar_%d", j))->getBoundingBox())) << i << " " << j;
             barStarts[lang].push_back(bar->getPositionX());
