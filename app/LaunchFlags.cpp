@@ -142,7 +142,7 @@ std::string launchUsage() {
            "  --version          the program's version\n"
            "  --headless         no window: a virtual clock, drawing offscreen\n"
            "  --size WxH         design size in units, each side 64 to 4096 (default 640x1136)\n"
-           "  --data-dir DIR     folder for saved data (default: the desktop's own)\n"
+           "  --data-dir DIR     folder for saved data (default: the data folder below)\n"
            "  --lang en|ja       language of the texts (default: the device's)\n"
            "  --seed N           seed of the random draws, for repeatable runs\n"
            "  --script FILE      input script: wait, tap, touch, shot, dump, quit\n"
@@ -151,6 +151,10 @@ std::string launchUsage() {
            "  --autoplay N       play N whole generations by itself, print one line each\n"
            "  --strategy NAME    autoplay's choices: random (default) or greedy\n"
            "  --fast             headless: draw only the frames a script captures\n"
+           "\n"
+           "Data folder: $XDG_DATA_HOME/zwoop/Zwoop/ (by default ~/.local/share/zwoop/Zwoop/) holds the\n"
+           "save, the settings and the log files, unless --data-dir names another.\n"
+           "Assets: ../share/zwoop/ beside the program, or the folder $ZWOOP_ASSETS names.\n"
            "\n"
            "Exit codes: 0 done, 1 the run failed, 2 bad flags or a malformed script.\n";
 }

@@ -143,13 +143,14 @@ int main(int argc, char** argv) {
         BuildSettings::getLeaderboardId(),
         {GameCenterBridge::kBoardTitle, GameCenterBridge::kBoardTitleJapanese, &GameCenterBridge::boardScoreText});
 
+    zw::RunOptions run = flags.run;
+    run.iconFile = "icons/128.png";  // the desktop icon (app/desktop/icons); installed in share/zwoop
     if (flags.gallery) {
         SceneApp gallery(createGalleryScene);
-        return zw::runApplication(gallery, flags.run);
+        return zw::runApplication(gallery, run);
     }
     AppDelegate app;
     installHost().showBannerFromFirstFrame();
-    zw::RunOptions run = flags.run;
     std::unique_ptr<autoplay::AutoPlayer> player;
     if (flags.autoplay > 0) {
         autoplay::AutoPlayOptions options;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "base/FolderLock.h"
 #include "base/PlatformPaths.h"
 #include "base/PropertyList.h"
+#include "base/SystemFonts.h"
 #include "zw/Log.h"
 
 namespace fs = std::filesystem;
@@ -38,12 +40,22 @@ bool isRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// A folder holding res/ (and fonts/ when it has its own) is searched as itself
+// and as its res/, so names with and without "res/" both resolve.
+void addAssetFolder(std::vector<std::string>& paths, const std::string& dir) {
+    paths.push_back(withSlash(dir));
+    paths.push_back(withSlash(dir) + "res/");
+}
+
+// ZWOOP_ASSETS (environment) first, then the program's own folder (the build
+// tree), then the installed layout: <prefix>/bin/zwoop with <prefix>/share/zwoop/res.
 std::vector<std::string> defaultSearchPaths() {
     std::vector<std::string> paths;
+    if (const char* env = std::getenv("ZWOOP_ASSETS"); env && *env) addAssetFolder(paths, env);
     std::string exe = programFolder();
     if (!exe.empty()) {
-        paths.push_back(exe);
-        paths.push_back(exe + "res/");
+        addAssetFolder(paths, exe);
+        addAssetFolder(paths, exe + "../share/zwoop/");
     }
 #ifdef ZWOOP_SOURCE_RES
     // Development fallback: the source tree's assets, for names with and without "res/".
@@ -96,6 +108,9 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
         std::string candidate = dir + name;
         if (isRegularFile(candidate)) return candidate;
     }
+    // The fonts come from the system's font packages when no fonts/ folder has them.
+    for (const auto& candidate : systemFontPaths(name))
+        if (isRegularFile(candidate)) return candidate;
     return {};
 }
 
