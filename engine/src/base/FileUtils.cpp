@@ -53,12 +53,17 @@ std::vector<std::string> defaultSearchPaths() {
     std::vector<std::string> paths;
     if (const char* env = std::getenv("ZWOOP_ASSETS"); env && *env) addAssetFolder(paths, env);
     std::string exe = programFolder();
+    bool installed = false;
     if (!exe.empty()) {
         addAssetFolder(paths, exe);
-        addAssetFolder(paths, exe + "../share/zwoop/");
+        std::error_code ec;
+        installed = fs::is_directory(exe + "../share/zwoop/res", ec);
+        if (installed) addAssetFolder(paths, exe + "../share/zwoop/");
     }
 #ifdef ZWOOP_SOURCE_RES
-    // Development fallback: the source tree's assets, for names with and without "res/".
+    // Development fallback: the source tree's assets, for names with and without "res/";
+    // an installed program uses only its own.
+    if (installed) return paths;
     std::string src = withSlash(ZWOOP_SOURCE_RES);
     paths.push_back(src);
     paths.push_back(withSlash(fs::path(ZWOOP_SOURCE_RES).parent_path().string()));
