@@ -75,7 +75,7 @@ bool makeFolder(const std::string& dir) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (fs::is_directory(dir, ec)) return true;
-    log("file: cannot create folder %s (%s)", dir.c_str(), ec ? ec.message().c_str() : "not a folder");
+    warn("file: cannot create folder %s (%s)", dir.c_str(), ec ? ec.message().c_str() : "not a folder");
     return false;
 }
 
@@ -147,17 +147,17 @@ const std::string& FileUtils::getWritablePath() const {
 std::optional<std::vector<uint8_t>> FileUtils::getDataFromFile(const std::string& name) const {
     std::string path = fullPathForFilename(name);
     if (path.empty()) {
-        log("file: not found: %s", name.c_str());
+        warn("file: not found: %s", name.c_str());
         return std::nullopt;
     }
     std::ifstream in(path, std::ios::binary);
     if (!in.is_open()) {
-        log("file: cannot open %s", path.c_str());
+        warn("file: cannot open %s", path.c_str());
         return std::nullopt;
     }
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) {
-        log("file: cannot read %s", path.c_str());
+        warn("file: cannot read %s", path.c_str());
         return std::nullopt;
     }
     return bytes;
@@ -288,7 +288,7 @@ FileUtils::SaveFileRead FileUtils::readSaveFile(const std::string& fullPath, boo
     auto bytes = readRegularFile(fullPath, r.why);
     if (!bytes) {
         r.state = SaveFileState::Unreadable;
-        log("file: cannot read %s (%s); left as it is", fullPath.c_str(), r.why.c_str());
+        warn("file: cannot read %s (%s); left as it is", fullPath.c_str(), r.why.c_str());
         return r;
     }
     if (parseDictionary(*bytes, r.map, r.why, emptyIsDamage)) {
@@ -308,10 +308,10 @@ FileUtils::SaveFileRead FileUtils::readSaveFile(const std::string& fullPath, boo
     if (havePrevious) {
         const std::string aside = zw::setFileAside(fullPath, "corrupt", true);
         if (!aside.empty() && writeFileAtomically(fullPath, bakBytes->data(), bakBytes->size())) {
-            log("file: %s is damaged (%s); kept it as %s and put back its previous version from %s",
+            warn("file: %s is damaged (%s); kept it as %s and put back its previous version from %s",
                 fullPath.c_str(), r.why.c_str(), aside.c_str(), bak.c_str());
         } else {
-            log("file: %s is damaged (%s); using its previous version from %s for this run", fullPath.c_str(),
+            warn("file: %s is damaged (%s); using its previous version from %s for this run", fullPath.c_str(),
                 r.why.c_str(), bak.c_str());
             r.writeFailed = true;
         }
@@ -324,7 +324,7 @@ FileUtils::SaveFileRead FileUtils::readSaveFile(const std::string& fullPath, boo
     const std::string previousNote = !bakThere ? "there is no previous version to use"
                                      : bakBytes ? "its previous version is damaged too (" + bakWhy + ")"
                                                 : "its previous version cannot be read (" + bakWhy + ")";
-    log("file: %s is damaged (%s); %s, and %s", fullPath.c_str(), r.why.c_str(), where.c_str(), previousNote.c_str());
+    warn("file: %s is damaged (%s); %s, and %s", fullPath.c_str(), r.why.c_str(), where.c_str(), previousNote.c_str());
     r.writeFailed = aside.empty();
     r.map.clear();
     r.state = SaveFileState::Lost;
