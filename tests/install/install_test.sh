@@ -35,6 +35,29 @@ install)
   [ -s first.png ] || fail "no screenshot of the first scene"
   [ -s "$tmp/data/settings.sqlite" ] && [ -s "$tmp/data/dayEvents.plist" ] || fail "no save in the data folder"
   if grep -E "file: not found|cannot find" "$tmp/out"; then fail "assets not found"; fi
+  # Every line in the log file and, through a pipe, on stderr.
+  grep -q "イベントセーブ成功" "$tmp/data/zwoop.log" || fail "the log file lacks the development lines"
+  grep -q "イベントセーブ成功" "$tmp/out" || fail "a pipe did not get every line"
+
+  # A terminal shows warnings only, unless --verbose; the log file keeps every line.
+  if command -v script >/dev/null; then
+    printf 'wait 0.2\nquit\n' >t.txt
+    tty() { script -qec "$tmp/prefix/bin/zwoop --headless --script t.txt --data-dir $tmp/data $*" /dev/null; }
+    tty >"$tmp/quiet" || fail "the run on a terminal failed"
+    if grep -q "leaderboard:" "$tmp/quiet"; then cat "$tmp/quiet"; fail "development lines on the terminal"; fi
+    grep -q "leaderboard:" "$tmp/data/zwoop.log" || fail "the log file lacks the lines kept off the terminal"
+    [ -s "$tmp/data/zwoop.log.1" ] || fail "the last run's log was not kept"
+    tty --verbose >"$tmp/loud" || fail "the run with --verbose failed"
+    grep -q "leaderboard:" "$tmp/loud" || fail "--verbose did not show every line"
+  fi
+
+  # A prefix with no assets of its own (so no fallback on the source tree either),
+  # pointed at them through the environment.
+  mkdir -p "$tmp/alone/bin" "$tmp/alone/share/zwoop/res"
+  cp "$tmp/prefix/bin/zwoop" "$tmp/alone/bin/"
+  ZWOOP_ASSETS="$tmp/prefix/share/zwoop" "$tmp/alone/bin/zwoop" --headless --script s.txt --data-dir "$tmp/data2" \
+    >"$tmp/out2" 2>&1 || { cat "$tmp/out2"; fail "the program with ZWOOP_ASSETS failed"; }
+  if grep -E "file: not found|cannot find" "$tmp/out2"; then fail "ZWOOP_ASSETS: assets not found"; fi
   ;;
 package)
   command -v dpkg-deb >/dev/null && command -v dpkg-shlibdeps >/dev/null || { echo "no dpkg-dev: skipped"; exit 77; }
