@@ -65,7 +65,8 @@ package)
   deb=$(ls "$tmp"/zwoop_*_amd64.deb)
   dpkg-deb --contents "$deb" | awk '{print $6}' | grep -v '/$' >"$tmp/list"
   expect_files "$tmp/list" ./usr/ bin
-  grep -qx ./usr/share/man/man6/zwoop.6.gz "$tmp/list" || fail "no man page"
+  # The man page is made where help2man is installed (scripts/package sees to it).
+  if [ "${ZWOOP_MAN_PAGE:-1}" = 1 ]; then grep -qx ./usr/share/man/man6/zwoop.6.gz "$tmp/list" || fail "no man page"; fi
   depends=$(dpkg-deb --field "$deb" Depends)
   for dep in fonts-mplus fonts-noto-cjk libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0 \
              libsqlite3-0 libpugixml1v5; do
