@@ -106,7 +106,7 @@ std::optional<SaveStore::OpenProblem> SaveStore::open() {
             return OpenProblem{true, "Zwoop is already running with this save folder: " + zw::printable(dir, 200)};
         case zw::FileUtils::FolderLock::Failed:
             // A file system without locks: play goes on, unguarded against a second copy.
-            zw::log("save: cannot lock %s (%s); a second copy of Zwoop would not be stopped",
+            zw::warn("save: cannot lock %s (%s); a second copy of Zwoop would not be stopped",
                     zw::printable(dir + kLockFile, 200).c_str(), why.c_str());
             break;
     }
@@ -183,7 +183,7 @@ bool SaveStore::restorePreviousIfDamaged(std::string& problem) {
     }
     if (!unusable.empty()) {
         for (const auto& [name, what] : damaged)
-            zw::log("save: %s is damaged (%s), and %s", (dir + name).c_str(), what.c_str(), unusable.c_str());
+            zw::warn("save: %s is damaged (%s), and %s", (dir + name).c_str(), what.c_str(), unusable.c_str());
         return true;
     }
 
@@ -209,7 +209,7 @@ bool SaveStore::restorePreviousIfDamaged(std::string& problem) {
     const std::optional<std::string> restored =
         zw::Settings::storeFromCopy(*previous, {{kPendingFilesKey, record}}, why);
     if (!restored) {
-        zw::log("save: the previous version %s cannot be made into a store (%s); the damaged files are handled one by "
+        zw::warn("save: the previous version %s cannot be made into a store (%s); the damaged files are handled one by "
                 "one", previousPath.c_str(), why.c_str());
         return true;
     }
@@ -234,11 +234,11 @@ bool SaveStore::restorePreviousIfDamaged(std::string& problem) {
         return false;
     }
     for (const auto& [name, what] : damaged) {
-        zw::log("save: %s is damaged (%s); the previous version of the whole save (%s) is put back", name.c_str(),
+        zw::warn("save: %s is damaged (%s); the previous version of the whole save (%s) is put back", name.c_str(),
                 what.c_str(), kPreviousFile);
         restoredFrom_.push_back(name);
     }
-    if (!aside.empty()) zw::log("save: the settings store it replaces is kept as %s", aside.c_str());
+    if (!aside.empty()) zw::warn("save: the settings store it replaces is kept as %s", aside.c_str());
     return true;
 }
 
@@ -268,7 +268,7 @@ void SaveStore::setAsideOrphanFiles() {
         if (aside.empty()) return failFile(name, false);
         if (files().isFileExist(path + ".bak") && files().setFileAside(path + ".bak", "orphan").empty())
             return failFile(std::string(name) + ".bak", false);
-        zw::log("save: the settings store holds no game, so %s is from a game that is gone; moved aside to %s", name,
+        zw::warn("save: the settings store holds no game, so %s is from a game that is gone; moved aside to %s", name,
                 aside.c_str());
     }
 }
@@ -452,7 +452,7 @@ bool SaveStore::landFiles(const std::string& record, bool logGameLines) {
                          isListName(words[1]) && isStagedNameOf(words[2], words[1]);
         const bool remove = words.size() == 2 && words[0] == "remove" && isListName(words[1]);
         if (!put && !remove) {
-            zw::log("save: the record of a grouped change holds '%s', which names no step of ours; skipped",
+            zw::warn("save: the record of a grouped change holds '%s', which names no step of ours; skipped",
                     zw::printable(line, 80).c_str());
             continue;
         }
@@ -488,14 +488,14 @@ void SaveStore::renewPreviousVersion() {
         if (!bytes) continue;
         // A list damaged from outside since it was written must not spoil the good copy.
         if (files().isDamagedSaveFile(std::vector<uint8_t>(bytes->begin(), bytes->end()), emptyIsDamage(name), why)) {
-            zw::log("save: %s is damaged (%s); the previous version of the save is kept as it was", name, why.c_str());
+            zw::warn("save: %s is damaged (%s); the previous version of the save is kept as it was", name, why.c_str());
             return;
         }
         lists[name] = std::move(*bytes);
     }
     const std::optional<std::string> copy = store().copyWith(lists, why);
     if (!copy) {
-        zw::log("save: the previous version of the save is not renewed (%s)", why.c_str());
+        zw::warn("save: the previous version of the save is not renewed (%s)", why.c_str());
         return;
     }
     // The change itself is stored; only its copy failed.
@@ -514,7 +514,7 @@ void SaveStore::fail(const std::string& file, const std::string& reason, bool ma
     // Nothing more goes to the disk: not the store's checkpoint at exit either.
     if (store().inGroup()) store().rollbackGroup();
     store().freeze();
-    zw::log("save: cannot write %s in %s (%s); nothing more is written in this run", file.c_str(),
+    zw::warn("save: cannot write %s in %s (%s); nothing more is written in this run", file.c_str(),
             zw::printable(folder(), 200).c_str(), reason.c_str());
     if (gFailureHandler) gFailureHandler(Failure{folder(), file, reason});
 }
@@ -547,5 +547,5 @@ void SaveStore::reportUngrouped(const std::string& what) {
     for (const std::string& key : kSingleValueKeys)
         if (key == what) return;
     ++ungroupedWrites_;
-    zw::log("save check: %s was written outside a grouped change", zw::printable(what, 80).c_str());
+    zw::warn("save check: %s was written outside a grouped change", zw::printable(what, 80).c_str());
 }

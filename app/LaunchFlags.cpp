@@ -76,7 +76,8 @@ bool takesValue(const std::string& name) {
 
 bool isSwitch(const std::string& name) {
     return name == "--help" || name == "-h" || name == "--version" || name == "--headless" ||
-           name == "--fullscreen" || name == "--gallery" || name == "--fast";
+           name == "--fullscreen" || name == "--gallery" || name == "--fast" ||
+           name == "--verbose";
 }
 
 // Applies one flag without a value.
@@ -86,6 +87,7 @@ void applySwitch(const std::string& name, LaunchFlags& f) {
     else if (name == "--headless") f.run.headless = true;
     else if (name == "--fullscreen") f.run.fullscreen = true;
     else if (name == "--gallery") f.gallery = true;
+    else if (name == "--verbose") f.verbose = true;
     else if (name == "--fast") f.run.drawEveryFrame = false;
 }
 
@@ -142,15 +144,22 @@ std::string launchUsage() {
            "  --version          the program's version\n"
            "  --headless         no window: a virtual clock, drawing offscreen\n"
            "  --size WxH         design size in units, each side 64 to 4096 (default 640x1136)\n"
-           "  --data-dir DIR     folder for saved data (default: the desktop's own)\n"
+           "  --data-dir DIR     folder for saved data (default: the data folder below)\n"
            "  --lang en|ja       language of the texts (default: the device's)\n"
            "  --seed N           seed of the random draws, for repeatable runs\n"
            "  --script FILE      input script: wait, tap, touch, shot, dump, quit\n"
            "  --fullscreen       start in full screen (F11 or Alt+Enter toggles)\n"
            "  --gallery          the engine gallery instead of the game\n"
+           "  --verbose          every log line on the terminal, not only warnings and errors\n"
            "  --autoplay N       play N whole generations by itself, print one line each\n"
            "  --strategy NAME    autoplay's choices: random (default) or greedy\n"
            "  --fast             headless: draw only the frames a script captures\n"
+           "\n"
+           "Data folder: $XDG_DATA_HOME/zwoop/Zwoop/ (by default ~/.local/share/zwoop/Zwoop/) holds the\n"
+           "save, the settings and the log files (zwoop.log, the last runs' as zwoop.log.1 and .2),\n"
+           "unless --data-dir names another. On a terminal only warnings and errors are shown\n"
+           "without --verbose; when the output goes to a file or a pipe, every line does.\n"
+           "Assets: ../share/zwoop/ beside the program, or the folder $ZWOOP_ASSETS names.\n"
            "\n"
            "Exit codes: 0 done, 1 the run failed, 2 bad flags or a malformed script.\n";
 }

@@ -17,6 +17,7 @@ struct LaunchFlags {
     std::string language;            // --lang en|ja; empty: the device's language
     std::optional<uint32_t> seed;    // --seed N; none: a time-seeded random source
     bool gallery = false;            // --gallery: the engine gallery instead of the game
+    bool verbose = false;            // --verbose: every log line on the terminal
     int autoplay = 0;                // --autoplay N: N whole generations played by themselves (0: none)
     std::string strategy;            // --strategy random|greedy, with --autoplay; empty: random
     bool help = false;

@@ -3,6 +3,8 @@
 // codes: 0 done, 1 the run failed (a save that cannot be used or written, a
 // second copy on the same save, among others), 2 bad flags or a malformed input
 // script.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +29,7 @@
 #include "zw/Application.h"
 #include "zw/Device.h"
 #include "zw/FileUtils.h"
+#include "zw/Log.h"
 #include "zw/MessageBox.h"
 #include "zw/Printable.h"
 #include "zw/Random.h"
@@ -131,6 +134,10 @@ int main(int argc, char** argv) {
         std::printf("zwoop %s\n", ZWOOP_VERSION);
         return 0;
     }
+#ifndef __EMSCRIPTEN__
+    // A player's terminal shows what went wrong only; files and pipes (tests, scripts) get every line.
+    if (!flags.verbose && ::isatty(STDERR_FILENO)) zw::setLogEcho(zw::LogEcho::WarningsOnly);
+#endif
     std::string error;
     if (!flags.dataDir.empty() && !useDataDir(flags.dataDir, error)) return badFlags(error);
     if (!flags.language.empty()) zw::setLanguageOverride(flags.language);
@@ -138,18 +145,23 @@ int main(int argc, char** argv) {
     bool inUse = false;
     if (!flags.gallery && !DataManager::openSave(error, inUse)) return cannotUseSave(error, inUse, flags.run.headless);
     endPlayOnFailedWrite(flags.run.headless);
+#ifndef __EMSCRIPTEN__
+    // Only once the save's folder is ours (locked): a refused copy writes nothing there.
+    if (!flags.gallery) zw::openLogFile(zw::FileUtils::instance().getWritablePath());
+#endif
     // The local leaderboard names the game's board and writes its heights as the game does.
     installHost().describeBoard(
         BuildSettings::getLeaderboardId(),
         {GameCenterBridge::kBoardTitle, GameCenterBridge::kBoardTitleJapanese, &GameCenterBridge::boardScoreText});
 
+    zw::RunOptions run = flags.run;
+    run.iconFile = "icons/128.png";  // the desktop icon (app/desktop/icons); installed in share/zwoop
     if (flags.gallery) {
         SceneApp gallery(createGalleryScene);
-        return zw::runApplication(gallery, flags.run);
+        return zw::runApplication(gallery, run);
     }
     AppDelegate app;
     installHost().showBannerFromFirstFrame();
-    zw::RunOptions run = flags.run;
     std::unique_ptr<autoplay::AutoPlayer> player;
     if (flags.autoplay > 0) {
         autoplay::AutoPlayOptions options;

@@ -104,7 +104,8 @@ TEST_F(Program, HelpAndVersion) {
     Outcome help = run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     for (const char* flag : {"--headless", "--size WxH", "--data-dir", "--lang en|ja", "--seed", "--script",
-                             "--fullscreen", "--gallery", "--version"})
+                             "--fullscreen", "--gallery", "--version", "--verbose", "$XDG_DATA_HOME/zwoop/Zwoop/",
+                             "zwoop.log"})
         EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
 
     Outcome version = run({"--version"});

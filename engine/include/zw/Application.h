@@ -26,6 +26,9 @@ struct RunOptions {
     bool fullscreen = false;
     Size designSize{640.f, 1136.f};
     std::string title = "Zwoop";
+    // The window's icon, a picture found through the search paths; empty or
+    // missing: the desktop's default (a log line when missing).
+    std::string iconFile;
     std::string scriptPath;  // input script; empty = none
     // Headless without a script stops after this many seconds of virtual time
     // (< 0: run until quit is requested).

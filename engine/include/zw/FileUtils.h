@@ -21,8 +21,10 @@ class FileUtils {
 public:
     static FileUtils& instance();
 
-    // Searched in order for relative names. Default: the program's own folder,
-    // then its "res" folder (and the source tree's res/ during development).
+    // Searched in order for relative names, each folder as itself and as its
+    // res/. Default: $ZWOOP_ASSETS, the program's own folder, <program>/../share/zwoop
+    // (an installed game), and the source tree during development. A font the
+    // folders lack ("fonts/body.otf") is taken from the system's font packages.
     void setSearchPaths(const std::vector<std::string>& paths);
     void addSearchPath(const std::string& path, bool front = false);
     const std::vector<std::string>& getSearchPaths() const;

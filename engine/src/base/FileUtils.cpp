@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "base/FolderLock.h"
 #include "base/PlatformPaths.h"
 #include "base/PropertyList.h"
+#include "base/SystemFonts.h"
 #include "zw/Log.h"
 
 namespace fs = std::filesystem;
@@ -38,15 +40,30 @@ bool isRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// A folder holding res/ (and fonts/ when it has its own) is searched as itself
+// and as its res/, so names with and without "res/" both resolve.
+void addAssetFolder(std::vector<std::string>& paths, const std::string& dir) {
+    paths.push_back(withSlash(dir));
+    paths.push_back(withSlash(dir) + "res/");
+}
+
+// ZWOOP_ASSETS (environment) first, then the program's own folder (the build
+// tree), then the installed layout: <prefix>/bin/zwoop with <prefix>/share/zwoop/res.
 std::vector<std::string> defaultSearchPaths() {
     std::vector<std::string> paths;
+    if (const char* env = std::getenv("ZWOOP_ASSETS"); env && *env) addAssetFolder(paths, env);
     std::string exe = programFolder();
+    bool installed = false;
     if (!exe.empty()) {
-        paths.push_back(exe);
-        paths.push_back(exe + "res/");
+        addAssetFolder(paths, exe);
+        std::error_code ec;
+        installed = fs::is_directory(exe + "../share/zwoop/res", ec);
+        if (installed) addAssetFolder(paths, exe + "../share/zwoop/");
     }
 #ifdef ZWOOP_SOURCE_RES
-    // Development fallback: the source tree's assets, for names with and without "res/".
+    // Development fallback: the source tree's assets, for names with and without "res/";
+    // an installed program uses only its own.
+    if (installed) return paths;
     std::string src = withSlash(ZWOOP_SOURCE_RES);
     paths.push_back(src);
     paths.push_back(withSlash(fs::path(ZWOOP_SOURCE_RES).parent_path().string()));
@@ -58,7 +75,7 @@ bool makeFolder(const std::string& dir) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (fs::is_directory(dir, ec)) return true;
-    log("file: cannot create folder %s (%s)", dir.c_str(), ec ? ec.message().c_str() : "not a folder");
+    warn("file: cannot create folder %s (%s)", dir.c_str(), ec ? ec.message().c_str() : "not a folder");
     return false;
 }
 
@@ -96,6 +113,9 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
         std::string candidate = dir + name;
         if (isRegularFile(candidate)) return candidate;
     }
+    // The fonts come from the system's font packages when no fonts/ folder has them.
+    for (const auto& candidate : systemFontPaths(name))
+        if (isRegularFile(candidate)) return candidate;
     return {};
 }
 
@@ -127,17 +147,17 @@ const std::string& FileUtils::getWritablePath() const {
 std::optional<std::vector<uint8_t>> FileUtils::getDataFromFile(const std::string& name) const {
     std::string path = fullPathForFilename(name);
     if (path.empty()) {
-        log("file: not found: %s", name.c_str());
+        warn("file: not found: %s", name.c_str());
         return std::nullopt;
     }
     std::ifstream in(path, std::ios::binary);
     if (!in.is_open()) {
-        log("file: cannot open %s", path.c_str());
+        warn("file: cannot open %s", path.c_str());
         return std::nullopt;
     }
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) {
-        log("file: cannot read %s", path.c_str());
+        warn("file: cannot read %s", path.c_str());
         return std::nullopt;
     }
     return bytes;
@@ -268,7 +288,7 @@ FileUtils::SaveFileRead FileUtils::readSaveFile(const std::string& fullPath, boo
     auto bytes = readRegularFile(fullPath, r.why);
     if (!bytes) {
         r.state = SaveFileState::Unreadable;
-        log("file: cannot read %s (%s); left as it is", fullPath.c_str(), r.why.c_str());
+        warn("file: cannot read %s (%s); left as it is", fullPath.c_str(), r.why.c_str());
         return r;
     }
     if (parseDictionary(*bytes, r.map, r.why, emptyIsDamage)) {
@@ -288,10 +308,10 @@ FileUtils::SaveFileRead FileUtils::readSaveFile(const std::string& fullPath, boo
     if (havePrevious) {
         const std::string aside = zw::setFileAside(fullPath, "corrupt", true);
         if (!aside.empty() && writeFileAtomically(fullPath, bakBytes->data(), bakBytes->size())) {
-            log("file: %s is damaged (%s); kept it as %s and put back its previous version from %s",
+            warn("file: %s is damaged (%s); kept it as %s and put back its previous version from %s",
                 fullPath.c_str(), r.why.c_str(), aside.c_str(), bak.c_str());
         } else {
-            log("file: %s is damaged (%s); using its previous version from %s for this run", fullPath.c_str(),
+            warn("file: %s is damaged (%s); using its previous version from %s for this run", fullPath.c_str(),
                 r.why.c_str(), bak.c_str());
             r.writeFailed = true;
         }
@@ -304,7 +324,7 @@ FileUtils::SaveFileRead FileUtils::readSaveFile(const std::string& fullPath, boo
     const std::string previousNote = !bakThere ? "there is no previous version to use"
                                      : bakBytes ? "its previous version is damaged too (" + bakWhy + ")"
                                                 : "its previous version cannot be read (" + bakWhy + ")";
-    log("file: %s is damaged (%s); %s, and %s", fullPath.c_str(), r.why.c_str(), where.c_str(), previousNote.c_str());
+    warn("file: %s is damaged (%s); %s, and %s", fullPath.c_str(), r.why.c_str(), where.c_str(), previousNote.c_str());
     r.writeFailed = aside.empty();
     r.map.clear();
     r.state = SaveFileState::Lost;

@@ -7,6 +7,7 @@
 
 #include "TempFolder.h"
 #include "base/AtomicFile.h"
+#include "base/SystemFonts.h"
 #include "zw/FileUtils.h"
 #include "zw/Log.h"
 
@@ -246,6 +247,39 @@ TEST_F(FileUtilsTest, SearchPathsAreTriedInOrder) {
     EXPECT_EQ(files().getStringFromFile("both.plist"), "B");
     files().addSearchPath(dir.path());
     EXPECT_EQ(files().getSearchPaths().back(), dir.path());
+}
+
+// The game's fonts come from a folder that has them, else from the system's font
+// packages (scripts/setup installs them): their Debian paths, or fontconfig's files.
+TEST_F(FileUtilsTest, GameFontsTheFoldersLackComeFromTheSystem) {
+    TempFolder a;
+    fs::create_directory(a / "fonts");
+    TempFolder::write(a / "fonts/body.otf", "ours");
+    files().setSearchPaths({a.path()});
+    EXPECT_EQ(files().fullPathForFilename("fonts/body.otf"), a / "fonts/body.otf");
+    EXPECT_EQ(files().fullPathForFilename("fonts/title.otf"), "/usr/share/fonts/opentype/mplus/Mplus1-Black.otf");
+    EXPECT_EQ(files().fullPathForFilename("fonts/fallback.ttc"),
+              "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc");
+    EXPECT_EQ(files().fullPathForFilename("fonts/other.otf"), "");
+    EXPECT_EQ(files().fullPathForFilename("title.otf"), "");
+
+    const struct {
+        const char* family;
+        int weight;
+        const char* file;  // how the path ends; empty: no such font, whatever fontconfig substitutes
+    } cases[] = {
+        {"M PLUS 1", 100, "/Mplus1-Medium.otf"},
+        {"M PLUS 1", 210, "/Mplus1-Black.otf"},
+        {"Noto Sans CJK JP", 200, "/NotoSansCJK-Bold.ttc"},
+        {"No Such Family", 80, ""},
+    };
+    for (const auto& c : cases) {
+        const std::string file = zw::fontconfigFile(c.family, c.weight);
+        const std::string end = c.file;
+        EXPECT_TRUE(file.size() >= end.size() && file.compare(file.size() - end.size(), end.size(), end) == 0 &&
+                    (!end.empty() || file.empty()))
+            << c.family << " " << c.weight << ": " << file;
+    }
 }
 
 TEST_F(FileUtilsTest, DefaultSearchPathsAreTheProgramFolderItsResAndTheSourceAssets) {

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include <SDL_image.h>
+
 #include "sdl/platform/AudioStartup.h"
 #include "sdl/render/SdlBackend.h"
 #include "zw/Director.h"
 #include "zw/Event.h"
+#include "zw/FileUtils.h"
 #include "zw/Log.h"
 
 namespace zw::sdl {
@@ -24,6 +27,18 @@ void initialWindowSize(const Size& design, int& w, int& h) {
     if (fit >= 1.0) return;
     w = std::max(1, static_cast<int>(w * fit));
     h = std::max(1, static_cast<int>(h * fit));
+}
+
+void setWindowIcon(SDL_Window* window, const std::string& name) {
+    if (name.empty()) return;
+    const std::string path = FileUtils::instance().fullPathForFilename(name);
+    SDL_Surface* icon = path.empty() ? nullptr : IMG_Load(path.c_str());
+    if (!icon) {
+        log("window: no icon from %s (%s)", name.c_str(), path.empty() ? "not found" : IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
 }
 
 }  // namespace
@@ -70,6 +85,7 @@ bool WindowLoop::createWindow() {
         log("window: no window (%s)", SDL_GetError());
         return false;
     }
+    setWindowIcon(window_, options_.iconFile);
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) {
         log("window: no accelerated renderer (%s); drawing in software", SDL_GetError());

@@ -313,14 +313,14 @@ Texture* TextureCache::addImage(const std::string& name) {
     if (auto* hit = getTextureForKey(name)) return hit;
     std::string full = FileUtils::instance().fullPathForFilename(name);
     if (full.empty()) {
-        log("Texture: cannot find '%s', drawing a placeholder", name.c_str());
+        warn("Texture: cannot find '%s', drawing a placeholder", name.c_str());
         return remember(name, TextureBackend::placeholder(name));
     }
     if (auto* hit = getTextureForKey(full)) return hit;
     SDL_Surface* s = IMG_Load(full.c_str());
     Texture* tex = s ? TextureBackend::fromSurface(s, full, false, true) : nullptr;
     if (!tex) {
-        log("Texture: cannot decode '%s' (%s), drawing a placeholder", full.c_str(), s ? "too large" : IMG_GetError());
+        warn("Texture: cannot decode '%s' (%s), drawing a placeholder", full.c_str(), s ? "too large" : IMG_GetError());
         return remember(full, TextureBackend::placeholder(full));
     }
     return remember(full, tex);
