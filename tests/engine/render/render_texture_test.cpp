@@ -136,7 +136,8 @@ TEST_F(Textures, FilePixelsWaitForTheFirstDrawGoOnceUploadedAndComeBackForANewRe
     EXPECT_EQ(TextureBackend::bytesInMemory(), before + 8 * 6 * 4);
     Texture* inMemory = TextureCache::instance().addImageData(pngBytes(8, 8, 0, 0, 200), "blue");
     ASSERT_NE(inMemory, nullptr);
-    EXPECT_NE(inMemory->handle(), nullptr);
+    EXPECT_EQ(inMemory->handle(), nullptr);
+    ASSERT_NE(TextureBackend::sdlTexture(inMemory, renderer_), nullptr);
     EXPECT_NE(TextureBackend::surface(inMemory), nullptr);
 
     // Another renderer: both are drawn as they were.
@@ -202,6 +203,7 @@ TEST_F(Textures, SceneChangeReleasesPicturesNoSceneUsesOverTheBudget) {
         first->addChild(Sprite::createWithTexture(TextureCache::instance().addImageData(pngBytes(2, 2, 1, 1, 1), "older")));
         first->addChild(Sprite::createWithTexture(TextureCache::instance().addImageData(pngBytes(2, 2, 4, 4, 4), "old")));
         RefPtr<Sprite> held(Sprite::createWithTexture(TextureCache::instance().addImageData(pngBytes(2, 2, 2, 2, 2), "held")));
+        first->addChild(held.get());  // drawn, so it has its renderer copy too, and outlives the scene
         draw();
         Scene* next = Scene::create();
         next->addChild(Sprite::createWithTexture(TextureCache::instance().addImageData(pngBytes(2, 2, 3, 3, 3), "shown")));

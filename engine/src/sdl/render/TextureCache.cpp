@@ -160,9 +160,8 @@ bool tooLarge(int w, int h) {
 
 Texture* remember(const std::string& key, Texture* tex) {
     if (!tex) return nullptr;
-    // With a renderer attached the copy of a decoded picture is made at once; one
-    // read from a file waits until it is drawn.
-    if (SDL_Renderer* r = sdl::currentRenderer(); r && TextureBackend::surface(tex)) TextureBackend::sdlTexture(tex, r);
+    // The renderer's copy is made when the picture is first drawn (never, for one
+    // that is not: --fast draws only the frames a screenshot needs).
     if (key.empty()) {
         tex->autorelease();
         return tex;
