@@ -12,6 +12,7 @@
 
 #include "sdl/render/DecodeLimit.h"
 #include "sdl/render/ImageHeader.h"
+#include "sdl/render/PngDecode.h"
 #include "sdl/render/SdlBackend.h"
 #include "sdl/render/TextureBackend.h"
 #include "zw/FileUtils.h"
@@ -138,11 +139,30 @@ std::optional<DeclaredSize> fileImageSize(const std::string& path) {
     return declaredImageSize(head.data(), n);
 }
 
-// The pixels of a picture file as ARGB8888, and whether every one is opaque;
-// nullptr when the file does not decode.
-SDL_Surface* decodeFile(const std::string& path, bool& opaque) {
+// The pixels of a picture file of w x h as ARGB8888, and whether every one is
+// opaque; nullptr with `why` when the file does not decode. PNG files go through
+// our own decoder when it is built, other formats through SDL_image.
+SDL_Surface* decodeFile(const std::string& path, int w, int h, bool& opaque, std::string& why) {
+    if (pngDecoderBuilt()) {
+        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!out) {
+            why = SDL_GetError();
+            return nullptr;
+        }
+        if (decodePngInto(path, w, h, out->pixels, out->pitch, opaque, why)) return out;
+        SDL_FreeSurface(out);
+        if (why != "not a PNG file") return nullptr;
+    }
     SDL_Surface* s = IMG_Load(path.c_str());
-    if (!s) return nullptr;
+    if (!s) {
+        why = IMG_GetError();
+        return nullptr;
+    }
+    if (s->w != w || s->h != h) {
+        SDL_FreeSurface(s);
+        why = "its size is not the one its header gave";
+        return nullptr;
+    }
     const bool noAlpha = s->format->Amask == 0 && !SDL_HasColorKey(s);
     SDL_Surface* argb = commonToArgb(s, opaque);
     if (argb) {
@@ -151,7 +171,13 @@ SDL_Surface* decodeFile(const std::string& path, bool& opaque) {
     }
     argb = toArgb(s);
     if (argb) opaque = noAlpha || everyPixelOpaque(argb);
+    else why = SDL_GetError();
     return argb;
+}
+
+bool softwareRenderer(SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 bool tooLarge(int w, int h) {
@@ -277,9 +303,37 @@ SDL_Texture* TextureBackend::sdlTexture(Texture* tex, SDL_Renderer* renderer) {
         return static_cast<SDL_Texture*>(tex->handle_);
     }
     dropHandle(tex, tex->handle_);
-    if (!tex->pixels_ && tex->fromFile_ && !TextureBackend::decode(tex)) return nullptr;
-    if (!tex->pixels_) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surface(tex));
+    SDL_Texture* t = nullptr;
+    if (!tex->pixels_ && tex->fromFile_ && pngDecoderBuilt() && softwareRenderer(renderer)) {
+        // The software renderer's copy is plain memory: the file is decoded into it,
+        // so the picture is never held twice. A file that does not decode there is
+        // left to decode() below, which says why.
+        t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, tex->width_,
+                              tex->height_);
+        void* pixels = nullptr;
+        int pitch = 0;
+        bool opaque = false;
+        std::string why;
+        if (t && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+            const bool ok = decodePngInto(tex->path_, tex->width_, tex->height_, pixels, pitch, opaque, why);
+            SDL_UnlockTexture(t);
+            if (ok) {
+                tex->opaque_ = opaque;
+                tex->decoded_ = true;
+            } else {
+                SDL_DestroyTexture(t);
+                t = nullptr;
+            }
+        } else if (t) {
+            SDL_DestroyTexture(t);
+            t = nullptr;
+        }
+    }
+    if (!t) {
+        if (!tex->pixels_ && tex->fromFile_ && !TextureBackend::decode(tex)) return nullptr;
+        if (!tex->pixels_) return nullptr;
+        t = SDL_CreateTextureFromSurface(renderer, surface(tex));
+    }
     if (!t) {
         log("Texture: cannot upload '%s': %s", tex->path_.c_str(), SDL_GetError());
         // Forget the pixels so the failure is logged once, not every frame.
@@ -305,24 +359,21 @@ SDL_Texture* TextureBackend::sdlTexture(Texture* tex, SDL_Renderer* renderer) {
 bool TextureBackend::decode(Texture* tex) {
     if (!tex || tex->pixels_ || !tex->fromFile_) return tex && tex->pixels_;
     bool opaque = false;
-    SDL_Surface* s = decodeFile(tex->path_, opaque);
-    const bool sameSize = s && s->w == tex->width_ && s->h == tex->height_;
-    if (sameSize) {
+    std::string why;
+    if (SDL_Surface* s = decodeFile(tex->path_, tex->width_, tex->height_, opaque, why)) {
         tex->pixels_ = s;
         tex->opaque_ = opaque;
         tex->decoded_ = true;
         return true;
     }
-    const char* why = s ? "its size is not the one its header gave" : IMG_GetError();
-    if (s) SDL_FreeSurface(s);
     tex->fromFile_ = false;  // logged once, not every frame
     if (tex->decoded_) {
         // Drawn before: the file changed under the running game.
-        log("Texture: cannot read '%s' again (%s); it is no longer drawn", tex->path_.c_str(), why);
+        log("Texture: cannot read '%s' again (%s); it is no longer drawn", tex->path_.c_str(), why.c_str());
         return false;
     }
     // Damaged behind a sound header: the magenta stand-in, at the size it declared.
-    log("Texture: cannot decode '%s' (%s), drawing a placeholder", tex->path_.c_str(), why);
+    log("Texture: cannot decode '%s' (%s), drawing a placeholder", tex->path_.c_str(), why.c_str());
     SDL_Surface* magenta = SDL_CreateRGBSurfaceWithFormat(0, tex->width_, tex->height_, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!magenta) return false;
     SDL_FillRect(magenta, nullptr, SDL_MapRGBA(magenta->format, 255, 0, 255, 255));
