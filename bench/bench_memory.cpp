@@ -12,6 +12,13 @@
 //                           Only with BENCH_WINDOW=1 and a display: under Xvfb
 //                           (xvfb-run -a -s "-screen 0 1280x2000x24"), or with
 //                           SDL_VIDEODRIVER=offscreen (OpenGL without an X server)
+//   Empty/<mode>            the empty SDL program (bench/empty_sdl_program.cpp): 0
+//                           one frame on the dummy driver (the headless floor), 1 a
+//                           window drawing one 1080x1920 texture for 3 s (the
+//                           window's floor; BENCH_WINDOW=1 as above)
+//   AutoplayFast            `zwoop --headless --fast --autoplay 1 --seed 3`: one
+//                           generation by autoplay, its peak resident and CPU (cpu_s)
+// At the end every case's peak is set against the empty program of its mode.
 // Cases: 0 the story scene (a first launch), 1 the room (a save past the first
 // day), 2 the jump scene's flight (day 30 with a launch power stored: the
 // championship's texts tapped through, then the flight), 3.. the gallery's
@@ -27,7 +34,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -43,6 +52,15 @@ namespace {
 
 constexpr int kGalleryPages = 11;
 constexpr int kCases = 3 + kGalleryPages;
+
+fs::path emptySdlPath() { return fs::read_symlink("/proc/self/exe").parent_path() / "empty_sdl_program"; }
+
+// Peaks (MB) by benchmark label, for the table against the empty program at the end.
+std::vector<std::pair<std::string, double>>& peaks() {
+    static std::vector<std::pair<std::string, double>> v;
+    return v;
+}
+double g_emptyPeak[2] = {0.0, 0.0};  // headless, window
 
 fs::path programPath() {
     if (const char* p = std::getenv("ZWOOP_PROGRAM")) return p;
@@ -88,8 +106,9 @@ struct Run {
     long peakKb = 0;
 };
 
-Run spawnProgram(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
-    std::string program = programPath().string();
+Run spawnProgram(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+                 const fs::path& path = programPath()) {
+    std::string program = path.string();
     std::vector<std::string> copy = args;
     std::vector<char*> argv{program.data()};
     for (std::string& a : copy) argv.push_back(a.data());
@@ -209,8 +228,62 @@ void play(benchmark::State& state, bool headless) {
     }
     const auto runs = static_cast<double>(state.iterations());
     state.counters["peak_rss_mb"] = static_cast<double>(peak) / 1024.0;
+    peaks().emplace_back(std::string(headless ? "headless " : "window ") + c.name + " " + size,
+                         static_cast<double>(peak) / 1024.0);
     if (headless) state.counters["cpu_ms_per_s"] = (cpu - leadCpu) / runs * 1000.0 / c.seconds;
     else state.counters["cpu_pct"] = wall > leadWall ? (cpu - leadCpu) / (wall - leadWall) * 100.0 : 0.0;
+}
+
+void Empty(benchmark::State& state) {
+    const bool window = state.range(0) == 1;
+    if (window && std::getenv("BENCH_WINDOW") == nullptr) {
+        state.SkipWithError("set BENCH_WINDOW=1 (and a display) for the window runs");
+        return;
+    }
+    long peak = 0;
+    for (auto _ : state) {
+        Run run = spawnProgram(window ? std::vector<std::string>{"--window", "3"} : std::vector<std::string>{}, {},
+                               emptySdlPath());
+        if (run.exitCode != 0) {
+            state.SkipWithError(("empty_sdl_program exited with " + std::to_string(run.exitCode)).c_str());
+            return;
+        }
+        peak = std::max(peak, run.peakKb);
+        state.SetIterationTime(run.wall);
+    }
+    g_emptyPeak[window ? 1 : 0] = static_cast<double>(peak) / 1024.0;
+    state.counters["peak_rss_mb"] = g_emptyPeak[window ? 1 : 0];
+    state.SetLabel(window ? "window, one 1080x1920 texture" : "dummy driver, one frame");
+}
+
+void AutoplayFast(benchmark::State& state) {
+    long peak = 0;
+    double cpu = 0.0;
+    for (auto _ : state) {
+        fs::path dir = scratch() / "autoplay";
+        fs::remove_all(dir);
+        Run run = spawnProgram({"--headless", "--fast", "--autoplay", "1", "--seed", "3", "--data-dir", dir.string()}, {});
+        if (run.exitCode != 0) {
+            state.SkipWithError(("zwoop exited with " + std::to_string(run.exitCode)).c_str());
+            return;
+        }
+        peak = std::max(peak, run.peakKb);
+        cpu += run.cpu;
+        state.SetIterationTime(run.wall);
+    }
+    state.counters["peak_rss_mb"] = static_cast<double>(peak) / 1024.0;
+    state.counters["cpu_s"] = cpu / static_cast<double>(state.iterations());
+    peaks().emplace_back("headless autoplay --fast, one generation", static_cast<double>(peak) / 1024.0);
+}
+
+void printShares() {
+    std::printf("\npeak resident against the empty SDL program (headless %.1f MB, window %.1f MB):\n", g_emptyPeak[0],
+                g_emptyPeak[1]);
+    for (const auto& [name, mb] : peaks()) {
+        const double floor = g_emptyPeak[name.rfind("window", 0) == 0 ? 1 : 0];
+        if (floor > 0.0) std::printf("  %-45s %7.1f MB, %+6.1f MB over it\n", name.c_str(), mb, mb - floor);
+        else std::printf("  %-45s %7.1f MB\n", name.c_str(), mb);
+    }
 }
 
 void Headless(benchmark::State& state) { play(state, true); }
@@ -218,6 +291,8 @@ void Window(benchmark::State& state) { play(state, false); }
 
 }  // namespace
 
+BENCHMARK(Empty)->DenseRange(0, 1)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(AutoplayFast)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(Headless)
     ->ArgsProduct({benchmark::CreateDenseRange(0, kCases - 1, 1), {0, 1}})
     ->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
@@ -229,6 +304,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
+    printShares();
     benchmark::Shutdown();
     std::error_code ec;
     if (!std::getenv("BENCH_KEEP")) fs::remove_all(scratch(), ec);

@@ -65,7 +65,7 @@ protected:
 
 std::string checkPicture(const std::string& path) {
     zw::Texture* tex = zw::TextureCache::instance().addImage(path);
-    if (!tex || tex->isPlaceholder()) return "does not decode";
+    if (!tex || !zw::TextureCache::instance().decode(tex) || tex->isPlaceholder()) return "does not decode";
     if (tex->getPixelsWide() <= 0 || tex->getPixelsHigh() <= 0) return "has no pixels";
     return {};
 }

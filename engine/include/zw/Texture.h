@@ -17,10 +17,12 @@ public:
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
     Size getContentSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
-    // True for the magenta stand-in of a picture that could not be loaded.
+    // True for the magenta stand-in of a picture that could not be loaded. A picture
+    // read from a file is decoded when first drawn, and only then found damaged.
     bool isPlaceholder() const { return placeholder_; }
     // True when every pixel is fully opaque: drawn at full opacity, the picture
-    // covers what is under it and needs no blending.
+    // covers what is under it and needs no blending. Known once the pixels were
+    // decoded (false until then).
     bool isOpaque() const { return opaque_; }
     const std::string& getPath() const { return path_; }
     // Backend handle (an SDL_Texture* inside the SDL backend).
@@ -35,10 +37,13 @@ protected:
     std::string path_;
     void* handle_ = nullptr;
     // The decoded pixels (an SDL_Surface*) until the renderer has its copy. A
-    // picture read from a file lets them go then and is read again should a new
-    // renderer need it; pictures made in memory keep them.
+    // picture read from a file takes its size from the file's header and is decoded
+    // the first time it is drawn; it lets its pixels go once the renderer has its
+    // copy and reads the file again should a new renderer need it. Pictures made in
+    // memory keep them.
     void* pixels_ = nullptr;
     bool fromFile_ = false;
+    bool decoded_ = false;  // the file's pixels were read at least once
     void* owner_ = nullptr;  // the renderer handle_ belongs to
     std::uint64_t lastDrawn_ = 0;  // the frame the renderer's copy was last drawn in
     std::uint64_t lastUse_ = 0;    // when it was last made or drawn, in uses of any texture
@@ -68,6 +73,10 @@ public:
     // A texture made from raw pixels, 4 bytes each in memory order R, G, B, A, rows
     // top to bottom without padding (text glyphs, generated pictures).
     Texture* addRGBA(const uint8_t* pixels, int width, int height, const std::string& key = {});
+    // Reads the pixels of a picture from a file now rather than when first drawn;
+    // false when it has none (a file that does not decode logs one line and
+    // becomes the magenta stand-in, isPlaceholder()).
+    bool decode(Texture* tex);
     Texture* getTextureForKey(const std::string& fullPathOrKey) const;
     // Drops the cache's reference; sprites still showing the texture keep it alive.
     void removeTextureForKey(const std::string& fullPathOrKey);

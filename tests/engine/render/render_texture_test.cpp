@@ -110,28 +110,34 @@ TEST_F(Textures, OpacityIsKnownFromThePixels) {
     noAlpha->release();
 }
 
-// A picture read from a file lets its pixels go once the renderer has its copy,
-// and reads the file again for a new renderer; one made in memory keeps them.
-TEST_F(Textures, FilePixelsGoOnceUploadedAndComeBackForANewRenderer) {
+void writeFile(const std::string& file, const std::vector<uint8_t>& bytes) {
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "wb");
+    ASSERT_NE(rw, nullptr);
+    SDL_RWwrite(rw, bytes.data(), 1, bytes.size());
+    SDL_RWclose(rw);
+}
+
+// A picture read from a file takes its size from the header and is decoded only
+// when drawn; it lets its pixels go once the renderer has its copy, and reads the
+// file again for a new renderer. One made in memory keeps them.
+TEST_F(Textures, FilePixelsWaitForTheFirstDrawGoOnceUploadedAndComeBackForANewRenderer) {
     const std::string file = (dir() / "green.png").string();
-    {
-        auto png = pngBytes(8, 8, 0, 200, 0);
-        SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "wb");
-        ASSERT_NE(rw, nullptr);
-        SDL_RWwrite(rw, png.data(), 1, png.size());
-        SDL_RWclose(rw);
-    }
-    // Without a renderer the pixels wait for one; with one its copy is made at once.
-    sdl::attachRenderer(nullptr, nullptr);
+    writeFile(file, pngBytes(8, 6, 0, 200, 0));
+    const std::size_t before = TextureBackend::bytesInMemory();
     Texture* fromFile = TextureCache::instance().addImage(file);
     ASSERT_NE(fromFile, nullptr);
-    EXPECT_NE(TextureBackend::surface(fromFile), nullptr);
-    sdl::attachRenderer(renderer_, surface_);
-    ASSERT_NE(TextureBackend::sdlTexture(fromFile, renderer_), nullptr);
+    EXPECT_EQ(fromFile->getContentSize(), Size(8, 6));
     EXPECT_EQ(TextureBackend::surface(fromFile), nullptr);
+    EXPECT_EQ(fromFile->handle(), nullptr);
+    EXPECT_EQ(TextureBackend::bytesInMemory(), before);
+    ASSERT_NE(TextureBackend::sdlTexture(fromFile, renderer_), nullptr);
+    EXPECT_TRUE(fromFile->isOpaque());
+    EXPECT_EQ(TextureBackend::surface(fromFile), nullptr);
+    EXPECT_EQ(TextureBackend::bytesInMemory(), before + 8 * 6 * 4);
     Texture* inMemory = TextureCache::instance().addImageData(pngBytes(8, 8, 0, 0, 200), "blue");
     ASSERT_NE(inMemory, nullptr);
-    EXPECT_NE(inMemory->handle(), nullptr);
+    EXPECT_EQ(inMemory->handle(), nullptr);
+    ASSERT_NE(TextureBackend::sdlTexture(inMemory, renderer_), nullptr);
     EXPECT_NE(TextureBackend::surface(inMemory), nullptr);
 
     // Another renderer: both are drawn as they were.
@@ -156,6 +162,31 @@ TEST_F(Textures, FilePixelsGoOnceUploadedAndComeBackForANewRenderer) {
     SDL_FreeSurface(other);
 }
 
+// A file whose header names a size but whose pixels do not decode is found out
+// when first drawn: one log line, and the magenta stand-in at the declared size.
+TEST_F(Textures, DamagedFileIsAPlaceholderOfItsDeclaredSizeWhenFirstDrawn) {
+    const std::string file = (dir() / "cut.png").string();
+    auto png = pngBytes(12, 5, 0, 0, 200);
+    png.resize(png.size() - 20);  // the picture data cut short
+    writeFile(file, png);
+    Texture* tex = TextureCache::instance().addImage(file);
+    ASSERT_NE(tex, nullptr);
+    EXPECT_FALSE(tex->isPlaceholder());
+    EXPECT_TRUE(logs().lines().empty());
+    Scene* scene = runScene();
+    Sprite* s = Sprite::createWithTexture(tex);
+    s->setAnchorPoint({0, 0});
+    scene->addChild(s);
+    draw();
+    draw();
+    EXPECT_TRUE(tex->isPlaceholder());
+    EXPECT_EQ(tex->getContentSize(), Size(12, 5));
+    EXPECT_EQ(pixel(1, 1), 0xFF00FFu);
+    int lines = 0;
+    for (const auto& l : logs().lines()) lines += l.find("cut.png") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+}
+
 // At a scene change, over the budget, the cache lets go of what only it still
 // holds, the least recently used first; under it, the pictures stay for a scene
 // that comes back.
@@ -164,7 +195,7 @@ TEST_F(Textures, SceneChangeReleasesPicturesNoSceneUsesOverTheBudget) {
         std::size_t picturesKept;  // the budget: what other tests left in memory and this many
         bool oldStays, olderStays;
     };
-    const std::size_t picture = 2 * 2 * 4;
+    const std::size_t picture = 2 * 2 * 4 * 2;  // its pixels and the renderer's copy
     for (const Case& c : {Case{4, true, true}, Case{3, true, false}, Case{0, false, false}}) {
         TextureCache::instance().removeAll();
         TextureBackend::setBudgetBytes(TextureBackend::bytesInMemory() + c.picturesKept * picture);
@@ -172,6 +203,7 @@ TEST_F(Textures, SceneChangeReleasesPicturesNoSceneUsesOverTheBudget) {
         first->addChild(Sprite::createWithTexture(TextureCache::instance().addImageData(pngBytes(2, 2, 1, 1, 1), "older")));
         first->addChild(Sprite::createWithTexture(TextureCache::instance().addImageData(pngBytes(2, 2, 4, 4, 4), "old")));
         RefPtr<Sprite> held(Sprite::createWithTexture(TextureCache::instance().addImageData(pngBytes(2, 2, 2, 2, 2), "held")));
+        first->addChild(held.get());  // drawn, so it has its renderer copy too, and outlives the scene
         draw();
         Scene* next = Scene::create();
         next->addChild(Sprite::createWithTexture(TextureCache::instance().addImageData(pngBytes(2, 2, 3, 3, 3), "shown")));
@@ -218,7 +250,7 @@ TEST_F(Textures, BudgetLetsGoOfTheCopiesDrawnLeastRecently) {
     sprites[1]->setVisible(false);
     Director::instance().stepFrame(1.f / 60.f);
     draw();  // 0 last drawn two frames ago, 1 one frame ago, 2 now
-    TextureBackend::setBudgetBytes(16 * 16 * 4 * 2);
+    TextureBackend::setBudgetBytes(TextureBackend::pixelBytes() + 16 * 16 * 4 * 2);  // two copies
     sprites[2]->setOpacity(100);
     Director::instance().stepFrame(1.f / 60.f);
     draw();

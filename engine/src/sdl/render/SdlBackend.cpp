@@ -335,9 +335,10 @@ bool firstDrawCoversTarget(const Backend& be, const DrawList& list) {
     if (!be.surface) return false;  // a window's clear also blanks the letterbox bars
     for (const DrawBatch& b : list.batches()) {
         if (b.indexCount == 0 || invisible(list, b)) continue;
-        if (!b.axisAlignedQuad || b.vertexCount != 4 || blendFor(b.texture, opaqueColours(list, b)) != SDL_BLENDMODE_NONE)
-            return false;
+        if (!b.axisAlignedQuad || b.vertexCount != 4) return false;
+        // Its pixels first: a picture's opacity is known once it is decoded.
         if (b.texture && !b.texture->handle() && !TextureBackend::sdlTexture(b.texture, be.renderer)) return false;
+        if (blendFor(b.texture, opaqueColours(list, b)) != SDL_BLENDMODE_NONE) return false;
         const Vertex* q = &list.vertices()[b.firstVertex];
         float x0 = std::min(q[0].pos.x, q[1].pos.x), x1 = std::max(q[0].pos.x, q[1].pos.x);
         float y0 = std::min(q[0].pos.y, q[3].pos.y), y1 = std::max(q[0].pos.y, q[3].pos.y);

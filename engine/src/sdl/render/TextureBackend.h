@@ -27,6 +27,11 @@ struct TextureBackend {
     // inside the texture, and the texture must keep its pixels (made in memory).
     static void writePixels(Texture* tex, int x, int y, const SDL_Surface* from);
 
+    // Decodes the pixels of a picture read from a file now (drawing does so on its
+    // own); true when it has pixels. A file that does not decode logs one line and
+    // becomes the magenta stand-in, unless it was drawn before (then it is no
+    // longer drawn).
+    static bool decode(Texture* tex);
     // The SDL texture for `renderer`, created on first use and remade when the
     // renderer changes; nullptr without a renderer or when creation fails.
     static SDL_Texture* sdlTexture(Texture* tex, SDL_Renderer* renderer);
@@ -35,16 +40,19 @@ struct TextureBackend {
     // Destroys every GPU copy (before the renderer they belong to goes away).
     static void dropAllHandles();
     // Called once per frame drawn: copies drawn from here on count as drawn in a
-    // new frame, and when the renderer's copies together pass the budget those
-    // drawn least recently (never in the frame just ended) are let go. They are
-    // made again (from the file, or the pixels kept) when drawn again.
+    // new frame, and when the renderer's copies and the decoded pixels together
+    // pass the budget the copies drawn least recently (never in the frame just
+    // ended) are let go. They are made again (from the file, or the pixels kept) when drawn again.
     static void endFrame();
     // Bytes of the renderer's copies (4 a pixel), and their budget.
     static std::size_t handleBytes();
     static constexpr std::size_t kDefaultBudgetBytes = std::size_t(32) << 20;
     static void setBudgetBytes(std::size_t bytes);
     static std::size_t budgetBytes();
-    // Bytes of every texture's pixels in memory (its renderer copy or its own).
+    // Bytes of the decoded pixels textures hold themselves (4 a pixel).
+    static std::size_t pixelBytes();
+    // Bytes of every texture's pixels in memory: the renderer's copies and the
+    // decoded pixels, each counted (a picture made in memory holds both).
     static std::size_t bytesInMemory();
 
     static constexpr int kMaxSide = 16384;

@@ -1,15 +1,18 @@
-// Texture loading (SDL_image) and the cache keyed by full path. Pixels are
-// decoded to a surface at once, so a texture knows its size before any renderer
-// exists; the GPU copy is made when it is first drawn.
+// Texture loading (SDL_image) and the cache keyed by full path. A picture read
+// from a file knows its size from the file's header and is decoded when first
+// drawn, so nothing is decoded that is never drawn; pictures made in memory are
+// decoded at once. The GPU copy is made when a picture is first drawn.
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <unordered_set>
 
 #include "sdl/render/DecodeLimit.h"
 #include "sdl/render/ImageHeader.h"
+#include "sdl/render/PngDecode.h"
 #include "sdl/render/SdlBackend.h"
 #include "sdl/render/TextureBackend.h"
 #include "zw/FileUtils.h"
@@ -103,11 +106,79 @@ public:
         placeholder_ = placeholder;
         opaque_ = opaque;
         fromFile_ = fromFile && !placeholder;
-        static std::uint64_t made = 0;
-        serial_ = ++made;
+        decoded_ = true;
+        serial_ = nextSerial();
         liveTextures().insert(this);
     }
+    // A picture of a file not decoded yet: its size as the header declares it.
+    TextureImpl(const std::string& path, int width, int height) {
+        width_ = width;
+        height_ = height;
+        path_ = path;
+        fromFile_ = true;
+        serial_ = nextSerial();
+        liveTextures().insert(this);
+    }
+
+private:
+    static std::uint64_t nextSerial() {
+        static std::uint64_t made = 0;
+        return ++made;
+    }
 };
+
+// The size a picture file declares in its header (PNG: its first 24 bytes; JPEG:
+// its first frame header, within the first 64 KiB); nullopt when unknown.
+std::optional<DeclaredSize> fileImageSize(const std::string& path) {
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) return std::nullopt;
+    std::vector<uint8_t> head(64 * 1024);
+    std::size_t n = SDL_RWread(rw, head.data(), 1, 24);
+    if (n == 24 && head[0] == 0xFF && head[1] == 0xD8) n += SDL_RWread(rw, head.data() + 24, 1, head.size() - 24);
+    SDL_RWclose(rw);
+    return declaredImageSize(head.data(), n);
+}
+
+// The pixels of a picture file of w x h as ARGB8888, and whether every one is
+// opaque; nullptr with `why` when the file does not decode. PNG files go through
+// our own decoder when it is built, other formats through SDL_image.
+SDL_Surface* decodeFile(const std::string& path, int w, int h, bool& opaque, std::string& why) {
+    if (pngDecoderBuilt()) {
+        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!out) {
+            why = SDL_GetError();
+            return nullptr;
+        }
+        if (decodePngInto(path, w, h, out->pixels, out->pitch, opaque, why)) return out;
+        SDL_FreeSurface(out);
+        if (why != "not a PNG file") return nullptr;
+    }
+    SDL_Surface* s = IMG_Load(path.c_str());
+    if (!s) {
+        why = IMG_GetError();
+        return nullptr;
+    }
+    if (s->w != w || s->h != h) {
+        SDL_FreeSurface(s);
+        why = "its size is not the one its header gave";
+        return nullptr;
+    }
+    const bool noAlpha = s->format->Amask == 0 && !SDL_HasColorKey(s);
+    SDL_Surface* argb = commonToArgb(s, opaque);
+    if (argb) {
+        SDL_FreeSurface(s);
+        return argb;
+    }
+    argb = toArgb(s);
+    if (argb) opaque = noAlpha || everyPixelOpaque(argb);
+    else why = SDL_GetError();
+    return argb;
+}
+
+bool softwareRenderer(SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 bool tooLarge(int w, int h) {
     return w <= 0 || h <= 0 || w > TextureBackend::kMaxSide || h > TextureBackend::kMaxSide;
@@ -115,9 +186,8 @@ bool tooLarge(int w, int h) {
 
 Texture* remember(const std::string& key, Texture* tex) {
     if (!tex) return nullptr;
-    // With a renderer attached its copy is made at once, so a picture read from a
-    // file holds its decoded pixels only for a moment.
-    if (SDL_Renderer* r = sdl::currentRenderer()) TextureBackend::sdlTexture(tex, r);
+    // The renderer's copy is made when the picture is first drawn (never, for one
+    // that is not: --fast draws only the frames a screenshot needs).
     if (key.empty()) {
         tex->autorelease();
         return tex;
@@ -233,20 +303,37 @@ SDL_Texture* TextureBackend::sdlTexture(Texture* tex, SDL_Renderer* renderer) {
         return static_cast<SDL_Texture*>(tex->handle_);
     }
     dropHandle(tex, tex->handle_);
-    if (!tex->pixels_ && tex->fromFile_) {
-        // Let go after an earlier upload: read the file again.
-        SDL_Surface* again = toArgb(IMG_Load(tex->path_.c_str()));
-        if (!again || again->w != tex->width_ || again->h != tex->height_) {
-            log("Texture: cannot read '%s' again (%s); it is no longer drawn", tex->path_.c_str(),
-                again ? "its size changed" : IMG_GetError());
-            if (again) SDL_FreeSurface(again);
-            tex->fromFile_ = false;  // logged once, not every frame
-            return nullptr;
+    SDL_Texture* t = nullptr;
+    if (!tex->pixels_ && tex->fromFile_ && pngDecoderBuilt() && softwareRenderer(renderer)) {
+        // The software renderer's copy is plain memory: the file is decoded into it,
+        // so the picture is never held twice. A file that does not decode there is
+        // left to decode() below, which says why.
+        t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, tex->width_,
+                              tex->height_);
+        void* pixels = nullptr;
+        int pitch = 0;
+        bool opaque = false;
+        std::string why;
+        if (t && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+            const bool ok = decodePngInto(tex->path_, tex->width_, tex->height_, pixels, pitch, opaque, why);
+            SDL_UnlockTexture(t);
+            if (ok) {
+                tex->opaque_ = opaque;
+                tex->decoded_ = true;
+            } else {
+                SDL_DestroyTexture(t);
+                t = nullptr;
+            }
+        } else if (t) {
+            SDL_DestroyTexture(t);
+            t = nullptr;
         }
-        tex->pixels_ = again;
     }
-    if (!tex->pixels_) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surface(tex));
+    if (!t) {
+        if (!tex->pixels_ && tex->fromFile_ && !TextureBackend::decode(tex)) return nullptr;
+        if (!tex->pixels_) return nullptr;
+        t = SDL_CreateTextureFromSurface(renderer, surface(tex));
+    }
     if (!t) {
         log("Texture: cannot upload '%s': %s", tex->path_.c_str(), SDL_GetError());
         // Forget the pixels so the failure is logged once, not every frame.
@@ -269,6 +356,34 @@ SDL_Texture* TextureBackend::sdlTexture(Texture* tex, SDL_Renderer* renderer) {
     return t;
 }
 
+bool TextureBackend::decode(Texture* tex) {
+    if (!tex || tex->pixels_ || !tex->fromFile_) return tex && tex->pixels_;
+    bool opaque = false;
+    std::string why;
+    if (SDL_Surface* s = decodeFile(tex->path_, tex->width_, tex->height_, opaque, why)) {
+        tex->pixels_ = s;
+        tex->opaque_ = opaque;
+        tex->decoded_ = true;
+        return true;
+    }
+    tex->fromFile_ = false;  // logged once, not every frame
+    if (tex->decoded_) {
+        // Drawn before: the file changed under the running game.
+        log("Texture: cannot read '%s' again (%s); it is no longer drawn", tex->path_.c_str(), why.c_str());
+        return false;
+    }
+    // Damaged behind a sound header: the magenta stand-in, at the size it declared.
+    log("Texture: cannot decode '%s' (%s), drawing a placeholder", tex->path_.c_str(), why.c_str());
+    SDL_Surface* magenta = SDL_CreateRGBSurfaceWithFormat(0, tex->width_, tex->height_, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!magenta) return false;
+    SDL_FillRect(magenta, nullptr, SDL_MapRGBA(magenta->format, 255, 0, 255, 255));
+    tex->pixels_ = magenta;
+    tex->placeholder_ = true;
+    tex->opaque_ = true;
+    tex->decoded_ = true;
+    return true;
+}
+
 void TextureBackend::dropAllHandles() {
     for (Texture* t : liveTextures()) {
         dropHandle(t, t->handle_);
@@ -282,22 +397,26 @@ void TextureBackend::setBudgetBytes(std::size_t bytes) { g_budgetBytes = bytes; 
 
 std::size_t TextureBackend::budgetBytes() { return g_budgetBytes; }
 
-std::size_t TextureBackend::bytesInMemory() {
+std::size_t TextureBackend::pixelBytes() {
     std::size_t bytes = 0;
     for (const Texture* t : liveTextures())
-        if (t->handle_ || t->pixels_) bytes += bytesOf(t);
+        if (t->pixels_) bytes += bytesOf(t);
     return bytes;
 }
 
+std::size_t TextureBackend::bytesInMemory() { return g_handleBytes + pixelBytes(); }
+
 void TextureBackend::endFrame() {
     const std::uint64_t ended = g_frame++;
-    if (g_handleBytes <= g_budgetBytes) return;
+    if (g_handleBytes == 0) return;
+    const std::size_t kept = pixelBytes();  // decoded pixels the renderer's copies cannot free
+    if (g_handleBytes + kept <= g_budgetBytes) return;
     std::vector<Texture*> idle;
     for (Texture* t : liveTextures())
         if (t->handle_ && t->lastDrawn_ < ended) idle.push_back(t);
     std::sort(idle.begin(), idle.end(), [](const Texture* a, const Texture* b) { return a->lastDrawn_ < b->lastDrawn_; });
     for (Texture* t : idle) {
-        if (g_handleBytes <= g_budgetBytes) break;
+        if (g_handleBytes + kept <= g_budgetBytes) break;
         // A picture made in memory keeps its pixels, so only the copy goes.
         dropHandle(t, t->handle_);
         t->owner_ = nullptr;
@@ -317,6 +436,10 @@ Texture* TextureCache::addImage(const std::string& name) {
         return remember(name, TextureBackend::placeholder(name));
     }
     if (auto* hit = getTextureForKey(full)) return hit;
+    if (auto size = fileImageSize(full); size && !tooLarge(static_cast<int>(std::min<int64_t>(size->width, INT32_MAX)),
+                                                           static_cast<int>(std::min<int64_t>(size->height, INT32_MAX))))
+        return remember(full, new TextureImpl(full, static_cast<int>(size->width), static_cast<int>(size->height)));
+    // A header that names no size (another format, or a damaged one): decoded now.
     SDL_Surface* s = IMG_Load(full.c_str());
     Texture* tex = s ? TextureBackend::fromSurface(s, full, false, true) : nullptr;
     if (!tex) {
@@ -375,6 +498,8 @@ Texture* TextureCache::addRGBA(const uint8_t* pixels, int width, int height, con
     return tex ? remember(key, tex) : nullptr;
 }
 
+bool TextureCache::decode(Texture* tex) { return TextureBackend::decode(tex); }
+
 Texture* TextureCache::getTextureForKey(const std::string& key) const {
     auto& e = cache().entries;
     auto it = e.find(key);
@@ -404,7 +529,7 @@ std::size_t TextureCache::removeUnusedTextures(std::size_t keepBytes) {
     for (auto it : unused) {
         if (inMemory <= keepBytes) break;
         Texture* t = it->second;
-        if (t->handle_ || t->pixels_) inMemory -= bytesOf(t);
+        inMemory -= (t->handle_ ? bytesOf(t) : 0) + (t->pixels_ ? bytesOf(t) : 0);
         e.erase(it);
         t->release();
         ++removed;
