@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <iterator>
 
+#include "zw/Printable.h"
+
 namespace zw {
 namespace {
 
@@ -72,30 +74,9 @@ std::optional<ScriptCoord> parseCoord(std::string_view word) {
     return c;
 }
 
-// A word as an error message shows it: in quotes, at most 80 bytes (cut on a
-// letter's boundary), control bytes as \xNN.
-std::string quote(std::string_view w) {
-    constexpr std::size_t kMost = 80;
-    std::string q(1, '\'');
-    std::size_t end = w.size();
-    if (end > kMost) {
-        end = kMost;
-        while (end > 0 && (static_cast<unsigned char>(w[end]) & 0xC0) == 0x80) --end;
-    }
-    for (std::size_t i = 0; i < end; ++i) {
-        const auto c = static_cast<unsigned char>(w[i]);
-        if (c < 0x20 || c == 0x7f) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02x", c);
-            q += buf;
-        } else {
-            q += static_cast<char>(c);
-        }
-    }
-    q += '\'';
-    if (end < w.size()) q += "...";
-    return q;
-}
+// A word as an error message shows it: in quotes, at most 80 characters, control
+// bytes escaped (zw::printable).
+std::string quote(std::string_view w) { return "'" + printable(std::string(w)) + "'"; }
 
 // Fills cmd from the words after the command name; returns an error message or "".
 std::string parsePoint(const std::vector<std::string>& args, const std::string& usage, ScriptCommand& cmd) {
