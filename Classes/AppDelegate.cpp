@@ -1,15 +1,19 @@
 #include "AppDelegate.h"
 
 #include "BannerBridge.h"
+#include "Common.h"
+#include "CustomAlert.h"
 #include "DataManager.h"
 #include "FireBaseBridge.h"
 #include "GameCenterBridge.h"
 #include "GameScene.h"
 #include "RewardMovieManager.h"
+#include "SaveStore.h"
 #include "StoryScene.h"
 #include "zw/Director.h"
 #include "zw/Event.h"
 #include "zw/FileUtils.h"
+#include "zw/Log.h"
 
 namespace {
 
@@ -20,6 +24,23 @@ void addResourceSearchPath() {
         if (path == "res/") return;
     }
     files.addSearchPath("res");
+}
+
+// A save put back from its previous version at the launch is said so over the
+// first scene, with the day it went back to.
+void showRestoredNotice() {
+    if (!SaveStore::instance().wasRestored()) return;
+    const int day = DataManager::sharedManager()->getDay();
+    const std::string message = zw::format(
+        Common::localize("Part of your saved game was damaged, so Zwoop has put back the copy of the whole save it "
+                         "keeps (day %d). Anything played after that copy was made is lost.",
+                         "セーブデータの一部が壊れていたため、保存してあった控え（%d日目）に戻しました。"
+                         "控えの後に遊んだ分は失われています。")
+            .c_str(),
+        day);
+    CustomAlert::create(Common::localize("Save restored", "セーブデータを復元しました"), message, 0, nullptr,
+                        Common::localize("OK", "OK"))
+        ->show();
 }
 
 }  // namespace
@@ -44,6 +65,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     addResourceSearchPath();
 
     director.runWithScene(createFirstScene());
+    showRestoredNotice();
     BannerBridge::createBanner();
     return true;
 }

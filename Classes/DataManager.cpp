@@ -8,16 +8,16 @@
 #include <utility>
 
 #include "Common.h"
+#include "SaveCheck.h"
+#include "SaveStore.h"
 #include "zw/FileUtils.h"
 #include "zw/Log.h"
 #include "zw/Printable.h"
 #include "zw/Random.h"
-#include "zw/Settings.h"
 
 namespace {
 
 DataManager* gInstance = nullptr;
-std::function<void()> gGroupObserver;
 
 // Stored-settings keys.
 constexpr const char* kKeyBestScore = "BestScore";
@@ -51,10 +51,8 @@ constexpr const char* kPowerBooster = "6";
 constexpr const char* kLuckItem = "7";
 constexpr int kFirstConsumableId = 3;  // IDs below this survive a rebirth
 
-zw::Settings& store() { return zw::Settings::instance(); }
+SaveStore& save() { return SaveStore::instance(); }
 zw::FileUtils& files() { return zw::FileUtils::instance(); }
-
-std::string writablePath(const char* name) { return files().getWritablePath() + name; }
 
 int clampAbility(int v) { return std::max(kAbilityMin, std::min(v, kAbilityMax)); }
 
@@ -81,18 +79,31 @@ zw::Value fieldOf(const zw::ValueMap& item, const char* key) {
 bool isTrainingKind(int kind) { return kind >= 0 && kind < 6; }
 bool isHardTraining(int kind) { return kind >= 0 && kind <= 2; }
 
-// A day whose event has a fixed place in every calendar; 0 for the others.
-int fixedEventFor(int d) {
-    switch (d) {
-        case 1: return DayEventFirstDay;
-        case 10: return DayEventRehearsal;
-        case 30: return DayEventChampionship;
-        case 9:
-        case 19:
-        case 29: return DayEventPostcard;
-        default: return DayEventNone;
-    }
+// What each stored value may hold (docs/ARCHITECTURE.md, "The save").
+using Field = SaveCheck::Field;
+constexpr Field kBestScoreField{kKeyBestScore, false, 0.0, FLT_MAX};
+constexpr Field kStopSoundField{kKeyStopSound, true, 0.0, 1.0};
+constexpr Field kReviewField{kKeyReview, true, 0.0, 1.0};
+constexpr Field kScoreField{kKeyScore, false, 0.0, FLT_MAX};
+constexpr Field kRebornField{kKeyReborn, true, 0.0, INT_MAX};
+constexpr Field kMedalField{kKeyMedal, true, 0.0, INT_MAX};
+constexpr Field kDayField{kKeyDay, true, 1.0, 30.0};
+constexpr Field kHeartField{kKeyHeart, true, kAbilityMin, kAbilityMax};
+constexpr Field kTechField{kKeyTech, true, kAbilityMin, kAbilityMax};
+constexpr Field kPowerField{kKeyPower, true, kAbilityMin, kAbilityMax};
+constexpr Field kHpField{kKeyHp, false, static_cast<double>(kHpMin), static_cast<double>(kHpMax)};
+constexpr Field kRemodelField{kKeyRemodel, true, 0.0, 5.0};
+constexpr Field kShopField{kKeyShop, true, 0.0, 1.0};
+
+SaveCheck::Checked checkStored(const Field& f, const std::function<double()>& firstLaunch) {
+    return SaveCheck::checkValue(f, save().value(f.key), firstLaunch);
 }
+
+SaveCheck::Checked checkGameValue(const Field& f, const std::function<double()>& firstLaunch) {
+    return SaveCheck::checkGameValue(f, save().value(f.key), firstLaunch);
+}
+
+double zero() { return 0.0; }
 
 }  // namespace
 
@@ -110,45 +121,37 @@ DataManager* DataManager::sharedManager() {
 void DataManager::destroyForTests() {
     delete gInstance;
     gInstance = nullptr;
+    SaveStore::instance().resetForTests();
 }
 
 bool DataManager::openSave(std::string& problem) {
-    const std::string folder = files().getWritablePath();
-    std::string why;
-    if (!files().isFolderWritable(folder, why)) {
-        problem = "cannot save in the folder " + zw::printable(folder, 200) + " (" + why + ")";
-        return false;
-    }
-    if (!store().open(folder + kSettingsFile)) {
-        problem = "cannot open the saved settings " + zw::printable(folder + kSettingsFile, 200) + " (" +
-                  store().getOpenError() + ")";
-        return false;
-    }
-    for (const char* name : {kDayEventsFile, kItemCountsFile}) {
-        if (!files().isUsableSaveFile(folder + name, why)) {
-            store().close();
-            problem = "cannot use the saved file " + zw::printable(folder + name, 200) + " (" + why + ")";
-            return false;
-        }
-    }
-    return true;
+    bool inUse = false;
+    return openSave(problem, inUse);
+}
+
+bool DataManager::openSave(std::string& problem, bool& inUse) {
+    const std::optional<SaveStore::OpenProblem> p = save().open();
+    if (!p) return true;
+    problem = p->text;
+    inUse = p->inUse;
+    return false;
 }
 
 void DataManager::initialize() {
-    // What an earlier run left half done is settled before anything is read.
-    finishCutShortGroup();
-    files().removeLeftoverTempFiles(files().getWritablePath());
-    const bool gameStored = store().hasKey(kKeyDay);
-    if (!gameStored) setAsideOrphanFiles();
+    // What an earlier run left half done is settled before anything is read; with
+    // no game stored ("day" absent), the lists of a game that is gone go aside.
+    const bool gameStored = save().hasValue(kKeyDay);
+    save().settleLaunch(kKeyDay);
 
     // The launch's own writes (a first launch, repairs) land together.
     groupedChange([&] {
         initItems();
         loadPreferences();
-        if (store().hasKey(kKeyRebirthPending)) {
+        if (save().hasValue(kKeyRebirthPending)) {
             // An older build marked a rebirth it did not finish: finish it.
-            const int target = store().getIntegerForKey(kKeyRebirthPending);
-            store().removeKey(kKeyRebirthPending);
+            const std::optional<zw::Value> marker = save().value(kKeyRebirthPending);
+            const int target = marker ? marker->asInt() : 0;
+            save().removeValue(kKeyRebirthPending);
             if (target >= 1) {
                 zw::log("転生の途中で終了していました。転生を最後まで行います。");
                 completeRebirth(target);
@@ -157,12 +160,7 @@ void DataManager::initialize() {
             zw::log("save: \"%s\" held %d, not a reborn count; dropped", kKeyRebirthPending, target);
         }
         if (!gameStored) {
-            // First launch: "day" doubles as the marker that a game exists.
-            createDayEvents();
-            setDay(1);
-            setHp(100.f);
-            setNewStatus();
-            setRemodel(RemodelNone);
+            createFirstGame();
             return;
         }
         loadGameInProgress();
@@ -170,113 +168,24 @@ void DataManager::initialize() {
     });
 }
 
+void DataManager::createFirstGame() {
+    // "day" doubles as the marker that a game exists. Every key of a game is
+    // written, so nothing a lost game left in the store outlives it.
+    createDayEvents();
+    setDay(1);
+    setHp(100.f);
+    setNewStatus();
+    setRemodel(RemodelNone);
+    setShop(ShopNotVisited);
+    setMedal(0);
+    setRebornCount(0);
+    setScore(0.f);
+}
+
 // ---- checked loading ---------------------------------------------------------------
 
-namespace {
-
-// A stored value's description for a log line.
-std::string describe(const zw::Value& v) {
-    switch (v.getType()) {
-        case zw::Value::Type::Null: return "nothing (null)";
-        case zw::Value::Type::String: return "the text '" + zw::printable(v.asString(), 40) + "'";
-        case zw::Value::Type::Integer: return std::to_string(v.asInt64());
-        case zw::Value::Type::Real: return zw::format("%.9g", v.asDouble());
-        case zw::Value::Type::Bool: return v.asBool() ? "true" : "false";
-        case zw::Value::Type::Vector: return "a list";
-        case zw::Value::Type::Map: return "a dictionary";
-    }
-    return "a value";
-}
-
-// What a stored value may be: a whole number or any number, in lo..hi.
-struct Field {
-    const char* key;
-    bool whole;
-    double lo;
-    double hi;
-};
-
-std::string numberText(double v, bool whole) {
-    return whole ? std::to_string(static_cast<long long>(v)) : zw::format("%.9g", v);
-}
-
-std::string rangeText(const Field& f) {
-    const bool open = f.hi >= (f.whole ? static_cast<double>(INT_MAX) : static_cast<double>(FLT_MAX));
-    const std::string from = numberText(f.lo, f.whole);
-    const std::string range = open ? from + " and up" : from + " to " + numberText(f.hi, f.whole);
-    return f.whole ? "the whole numbers " + range : range;
-}
-
-constexpr Field kBestScoreField{kKeyBestScore, false, 0.0, FLT_MAX};
-constexpr Field kStopSoundField{kKeyStopSound, true, 0.0, 1.0};
-constexpr Field kReviewField{kKeyReview, true, 0.0, 1.0};
-constexpr Field kScoreField{kKeyScore, false, 0.0, FLT_MAX};
-constexpr Field kRebornField{kKeyReborn, true, 0.0, INT_MAX};
-constexpr Field kMedalField{kKeyMedal, true, 0.0, INT_MAX};
-constexpr Field kDayField{kKeyDay, true, 1.0, 30.0};
-constexpr Field kHeartField{kKeyHeart, true, kAbilityMin, kAbilityMax};
-constexpr Field kTechField{kKeyTech, true, kAbilityMin, kAbilityMax};
-constexpr Field kPowerField{kKeyPower, true, kAbilityMin, kAbilityMax};
-constexpr Field kHpField{kKeyHp, false, static_cast<double>(kHpMin), static_cast<double>(kHpMax)};
-constexpr Field kRemodelField{kKeyRemodel, true, 0.0, 5.0};
-constexpr Field kShopField{kKeyShop, true, 0.0, 1.0};
-
-// A stored value checked against its field. A finite number outside the field
-// is brought into it; anything else (a text, a null, an infinity) takes
-// `firstLaunch()`. Each repair is one log line.
-struct Checked {
-    bool present = false;
-    bool repaired = false;
-    double value = 0.0;
-};
-
-Checked checkValue(const Field& f, const std::optional<zw::Value>& stored, const std::function<double()>& firstLaunch) {
-    Checked c;
-    if (!stored) return c;
-    c.present = true;
-    const zw::Value& v = *stored;
-    const bool numeric = v.getType() == zw::Value::Type::Integer || v.getType() == zw::Value::Type::Real;
-    const double x = numeric ? v.asDouble() : 0.0;
-    if (!numeric || !std::isfinite(x)) {
-        c.value = firstLaunch();
-        c.repaired = true;
-        zw::log("save: \"%s\" held %s, not %s; using %s, the first launch's value", f.key, describe(v).c_str(),
-                numeric ? "a finite number" : "a number", numberText(c.value, f.whole).c_str());
-        return c;
-    }
-    double y = f.whole ? std::trunc(x) : x;
-    y = std::max(f.lo, std::min(y, f.hi));
-    if (y != x) {
-        c.repaired = true;
-        zw::log("save: \"%s\" held %s, which is not in %s; using %s", f.key, describe(v).c_str(),
-                rangeText(f).c_str(), numberText(y, f.whole).c_str());
-    }
-    c.value = y;
-    return c;
-}
-
-Checked checkStored(const Field& f, const std::function<double()>& firstLaunch) {
-    return checkValue(f, store().getValueForKey(f.key), firstLaunch);
-}
-
-// A value the first launch writes, in a game in progress: missing is repaired
-// like impossible.
-Checked checkGameValue(const Field& f, const std::function<double()>& firstLaunch) {
-    Checked c = checkStored(f, firstLaunch);
-    if (c.present) return c;
-    c.value = firstLaunch();
-    c.repaired = true;
-    zw::log("save: \"%s\" was missing from the game in progress; using %s, the first launch's value", f.key,
-            numberText(c.value, f.whole).c_str());
-    return c;
-}
-
-double zero() { return 0.0; }
-
-}  // namespace
-
 void DataManager::loadPreferences() {
-    Checked c = checkStored(kBestScoreField, zero);
+    SaveCheck::Checked c = checkStored(kBestScoreField, zero);
     bestScore = static_cast<float>(c.value);
     if (c.repaired) setBestScore(bestScore);
     c = checkStored(kStopSoundField, zero);
@@ -297,7 +206,7 @@ void DataManager::loadPreferences() {
 }
 
 void DataManager::loadGameInProgress() {
-    Checked c = checkGameValue(kDayField, [] { return 1.0; });
+    SaveCheck::Checked c = checkGameValue(kDayField, [] { return 1.0; });
     day = static_cast<int>(c.value);
     if (c.repaired) setDay(day);
     c = checkGameValue(kHpField, [] { return static_cast<double>(kHpMax); });
@@ -325,208 +234,18 @@ void DataManager::loadGameInProgress() {
     c = checkGameValue(kRemodelField, zero);
     remodel = static_cast<RemodelState>(static_cast<int>(c.value));
     if (c.repaired) setRemodel(remodel);
-    // The first launch leaves "shop" unwritten: missing is the normal "not visited".
+    // Older first launches left "shop" unwritten: missing is the normal "not visited".
     c = checkStored(kShopField, zero);
     shop = static_cast<ShopState>(static_cast<int>(c.value));
     if (c.repaired) setShop(shop);
 }
 
-// ---- the save's files ------------------------------------------------------------
+// ---- grouped changes ----------------------------------------------------------------
 
-namespace {
+void DataManager::groupedChange(const std::function<void()>& body) { save().groupedChange(body); }
 
-bool isSaveFileName(const std::string& name) {
-    return name == DataManager::kDayEventsFile || name == DataManager::kItemCountsFile;
-}
-
-// A staged name a record may hold: the file's own name, ".tmp-", digits, '-', digits.
-bool isStagedNameOf(const std::string& staged, const std::string& name) {
-    const std::string prefix = name + ".tmp-";
-    if (staged.compare(0, prefix.size(), prefix) != 0) return false;
-    const std::string rest = staged.substr(prefix.size());
-    const std::size_t dash = rest.find('-');
-    if (dash == std::string::npos || dash == 0 || dash + 1 == rest.size()) return false;
-    for (std::size_t i = 0; i < rest.size(); ++i) {
-        if (i != dash && (rest[i] < '0' || rest[i] > '9')) return false;
-    }
-    return true;
-}
-
-struct GameLines {
-    const char* saved;
-    const char* notSaved;
-};
-
-// The development lines the game has always written for its two files.
-GameLines linesFor(const std::string& name, bool remove) {
-    if (name == DataManager::kItemCountsFile) return {"アイテムデータを保存成功", "データ書き出し失敗"};
-    if (remove) return {"イベント削除成功", "イベント削除失敗"};
-    return {"イベントセーブ成功", "イベントセーブ失敗"};
-}
-
-std::vector<std::string> wordsOf(const std::string& line) {
-    std::vector<std::string> words;
-    std::size_t at = 0;
-    while (at <= line.size()) {
-        std::size_t space = line.find(' ', at);
-        if (space == std::string::npos) space = line.size();
-        words.push_back(line.substr(at, space - at));
-        at = space + 1;
-    }
-    return words;
-}
-
-}  // namespace
-
-zw::ValueMap DataManager::readSaveFile(const char* name, zw::FileUtils::SaveFileState& state) {
-    if (groupDepth_ > 0) {
-        auto it = pendingFiles_.find(name);
-        if (it != pendingFiles_.end()) {
-            state = it->second.remove ? zw::FileUtils::SaveFileState::Missing : zw::FileUtils::SaveFileState::Read;
-            return it->second.remove ? zw::ValueMap() : it->second.content;
-        }
-    }
-    zw::FileUtils::SaveFileRead read = files().readSaveFile(writablePath(name));
-    state = read.state;
-    return std::move(read.map);
-}
-
-DataManager::FileWrite DataManager::writeSaveFile(const char* name, const zw::ValueMap& content) {
-    if (groupDepth_ > 0) {
-        PendingFile& f = pendingFiles_[name];
-        f.remove = false;
-        f.content = content;
-        return FileWrite::Queued;
-    }
-    return files().writeSaveFile(content, writablePath(name)) ? FileWrite::Written : FileWrite::Failed;
-}
-
-DataManager::FileWrite DataManager::removeSaveFile(const char* name) {
-    if (groupDepth_ > 0) {
-        PendingFile& f = pendingFiles_[name];
-        f.remove = true;
-        f.removedFirst = true;
-        f.content.clear();
-        return FileWrite::Queued;
-    }
-    return files().removeFile(writablePath(name)) ? FileWrite::Written : FileWrite::Failed;
-}
-
-void DataManager::groupedChange(const std::function<void()>& body) {
-    if (!body) return;
-    if (groupDepth_ > 0) {
-        body();  // joins the group around it
-        return;
-    }
-    groupDepth_ = 1;
-    store().beginGroup();
-    body();
-    groupDepth_ = 0;
-    endGroup();
-    if (gGroupObserver) gGroupObserver();
-}
-
-void DataManager::setGroupedChangeObserver(std::function<void()> observer) { gGroupObserver = std::move(observer); }
-
-void DataManager::endGroup() {
-    std::map<std::string, PendingFile> pending = std::move(pendingFiles_);
-    pendingFiles_.clear();
-    if (pending.empty()) {
-        if (!store().commitGroup()) zw::log("save: a grouped change was not stored; play goes on with it in memory");
-        return;
-    }
-
-    // 1. Each new file is written whole under a staged name; the record lists them.
-    std::string record;
-    std::vector<std::string> staged;
-    bool ok = true;
-    for (const auto& [name, file] : pending) {
-        if (file.remove) {
-            record += "remove " + name + "\n";
-            continue;
-        }
-        const std::string path = files().stagingPathFor(writablePath(name.c_str()));
-        if (!files().writeValueMapToFile(file.content, path)) {
-            ok = false;
-            break;
-        }
-        staged.push_back(path);
-        record += "put " + name + " " + path.substr(files().getWritablePath().size()) +
-                  (file.removedFirst ? " renewed" : "") + "\n";
-    }
-    // 2. The settings and the record commit in one transaction: from here on the
-    // change has happened, and a launch after a kill puts the files in place.
-    if (ok) ok = store().setStringForKey(kPendingFilesKey, record);
-    if (ok) {
-        ok = store().commitGroup();
-    } else {
-        store().rollbackGroup();
-    }
-    if (!ok) {
-        for (const std::string& path : staged) files().removeFile(path);
-        for (const auto& [name, file] : pending) zw::log("%s", linesFor(name, file.remove).notSaved);
-        zw::log("save: a grouped change was not stored; play goes on with it in memory");
-        return;
-    }
-    // 3. The files take their new content; the record goes once they all have.
-    if (landFiles(record, true)) store().removeKey(kPendingFilesKey);
-}
-
-bool DataManager::landFiles(const std::string& record, bool logGameLines) {
-    bool all = true;
-    std::size_t from = 0;
-    while (from < record.size()) {
-        std::size_t end = record.find('\n', from);
-        if (end == std::string::npos) end = record.size();
-        const std::string line = record.substr(from, end - from);
-        from = end + 1;
-        if (line.empty()) continue;
-
-        const std::vector<std::string> words = wordsOf(line);
-        const bool put = (words.size() == 3 || (words.size() == 4 && words[3] == "renewed")) && words[0] == "put" &&
-                         isSaveFileName(words[1]) && isStagedNameOf(words[2], words[1]);
-        const bool remove = words.size() == 2 && words[0] == "remove" && isSaveFileName(words[1]);
-        if (!put && !remove) {
-            zw::log("save: the record of a grouped change holds '%s', which names no step of ours; skipped",
-                    zw::printable(line, 80).c_str());
-            continue;
-        }
-        const std::string target = writablePath(words[1].c_str());
-        bool done = true;
-        if (put) {
-            // Already gone when the move happened before the program ended.
-            const std::string stagedPath = writablePath(words[2].c_str());
-            if (files().isFileExist(stagedPath)) done = files().moveSaveFile(stagedPath, target);
-        } else if (files().isFileExist(target)) {
-            done = files().removeFile(target);
-        }
-        all = all && done;
-        if (logGameLines) {
-            if (words.size() == 4) zw::log("%s", linesFor(words[1], true).saved);
-            zw::log("%s", done ? linesFor(words[1], remove).saved : linesFor(words[1], remove).notSaved);
-        }
-    }
-    return all;
-}
-
-void DataManager::finishCutShortGroup() {
-    if (!store().hasKey(kPendingFilesKey)) return;
-    zw::log("save: finishing the last grouped change, stored before the program ended but with files still to put "
-            "in place");
-    landFiles(store().getStringForKey(kPendingFilesKey), false);
-    // A step that cannot be done now would not be done later either; the files stay as they are.
-    store().removeKey(kPendingFilesKey);
-}
-
-void DataManager::setAsideOrphanFiles() {
-    for (const char* name : {kDayEventsFile, kItemCountsFile}) {
-        const std::string path = writablePath(name);
-        if (!files().isFileExist(path)) continue;
-        const std::string aside = files().setFileAside(path, "orphan");
-        if (files().isFileExist(path + ".bak")) files().setFileAside(path + ".bak", "orphan");
-        zw::log("save: the settings store holds no game, so %s is from a game that is gone; moved aside to %s", name,
-                aside.c_str());
-    }
+void DataManager::setGroupedChangeObserver(std::function<void()> observer) {
+    SaveStore::setStoredChangeObserver(std::move(observer));
 }
 
 // ---- stored values -----------------------------------------------------------
@@ -534,43 +253,43 @@ void DataManager::setAsideOrphanFiles() {
 bool DataManager::getStopSound() { return stopSound; }
 void DataManager::setStopSound(bool stop) {
     stopSound = stop;
-    store().setBoolForKey(kKeyStopSound, stopSound);
+    save().setBool(kKeyStopSound, stopSound);
 }
 
 int DataManager::getRebornCount() { return rebornCount; }
 void DataManager::setRebornCount(int count) {
     rebornCount = count;
-    store().setIntegerForKey(kKeyReborn, rebornCount);
+    save().setInteger(kKeyReborn, rebornCount);
 }
 
 float DataManager::getBestScore() { return bestScore; }
 void DataManager::setBestScore(float metres) {
     bestScore = metres;
-    store().setFloatForKey(kKeyBestScore, bestScore);
+    save().setReal(kKeyBestScore, bestScore);
 }
 
 bool DataManager::getReview() { return review; }
 void DataManager::setReview(bool answered) {
     review = answered;
-    store().setBoolForKey(kKeyReview, review);
+    save().setBool(kKeyReview, review);
 }
 
 int DataManager::getHeart() { return heart; }
 void DataManager::setHeart(int value) {
     heart = clampAbility(value);
-    store().setIntegerForKey(kKeyHeart, heart);
+    save().setInteger(kKeyHeart, heart);
 }
 
 int DataManager::getTech() { return tech; }
 void DataManager::setTech(int value) {
     tech = clampAbility(value);
-    store().setIntegerForKey(kKeyTech, tech);
+    save().setInteger(kKeyTech, tech);
 }
 
 int DataManager::getPower() { return power; }
 void DataManager::setPower(int value) {
     power = clampAbility(value);
-    store().setIntegerForKey(kKeyPower, power);
+    save().setInteger(kKeyPower, power);
 }
 
 float DataManager::getHp() { return hp; }
@@ -579,37 +298,48 @@ void DataManager::setHp(float value) {
     // The negated test also catches NaN, which would otherwise stick for good.
     if (!(value >= kHpMin)) value = kHpMin;
     hp = value;
-    store().setFloatForKey(kKeyHp, hp);
+    save().setReal(kKeyHp, hp);
 }
 
 int DataManager::getMedal() { return medal; }
 void DataManager::setMedal(int medals) {
     medal = medals;
-    store().setIntegerForKey(kKeyMedal, medal);
+    save().setInteger(kKeyMedal, medal);
 }
 
 int DataManager::getDay() { return day; }
 void DataManager::setDay(int d) {
+    // A fixed event its day went past unplayed (a postcard slept through) is done
+    // with that day, so a past day never still holds one.
+    bool passed = false;
+    for (int f = 1; d > day && f < std::min(d, kDaysPerGeneration); ++f) {
+        auto it = dayEvents.find(std::to_string(f));
+        const int fixed = getFixedEvent(f);
+        if (fixed == DayEventNone || it == dayEvents.end() || it->second.asInt() != fixed) continue;
+        it->second = zw::Value(static_cast<int>(DayEventDone));
+        passed = true;
+    }
     day = d;
-    store().setIntegerForKey(kKeyDay, day);
+    save().setInteger(kKeyDay, day);
+    if (passed) saveDayEvents();
 }
 
 RemodelState DataManager::getRemodel() { return remodel; }
 void DataManager::setRemodel(RemodelState state) {
     remodel = state;
-    store().setIntegerForKey(kKeyRemodel, remodel);
+    save().setInteger(kKeyRemodel, remodel);
 }
 
 ShopState DataManager::getShop() { return shop; }
 void DataManager::setShop(ShopState state) {
     shop = state;
-    store().setIntegerForKey(kKeyShop, shop);
+    save().setInteger(kKeyShop, shop);
 }
 
 float DataManager::getScore() { return score; }
 void DataManager::setScore(float metres) {
     score = metres;
-    store().setFloatForKey(kKeyScore, score);
+    save().setReal(kKeyScore, score);
 }
 
 // ---- generations ---------------------------------------------------------------
@@ -667,10 +397,10 @@ void DataManager::completeRebirth(int target) {
     saveItemCounts();
 
     dayEvents.clear();
-    switch (removeSaveFile(kDayEventsFile)) {
-        case FileWrite::Written: zw::log("イベント削除成功"); break;
-        case FileWrite::Failed: zw::log("イベント削除失敗"); break;
-        case FileWrite::Queued: break;  // logged when the group lands
+    switch (save().removeList(kDayEventsFile)) {
+        case SaveStore::FileWrite::Written: zw::log("イベント削除成功"); break;
+        case SaveStore::FileWrite::Failed: zw::log("イベント削除失敗"); break;
+        case SaveStore::FileWrite::Queued: break;  // logged when the group lands
     }
 
     setNewStatus();
@@ -688,7 +418,7 @@ CharaState DataManager::getCharastate() {
 void DataManager::initItems() {
     itemData = files().getValueMapFromFile(kItemDataFile);
     zw::FileUtils::SaveFileState state = zw::FileUtils::SaveFileState::Missing;
-    itemCounts = readSaveFile(kItemCountsFile, state);
+    itemCounts = save().readList(kItemCountsFile, state);
     bool repaired = state == zw::FileUtils::SaveFileState::Lost;
     for (std::size_t pos = 0; pos < itemData.size(); ++pos) {
         const zw::ValueMap* item = catalogueEntry(static_cast<int>(pos));
@@ -699,7 +429,7 @@ void DataManager::initItems() {
         if (it != itemCounts.end()) {
             const std::string what = "item \"" + key + "\" count";
             const Field field{what.c_str(), true, 0.0, INT_MAX};
-            const Checked c = checkValue(field, it->second, zero);
+            const SaveCheck::Checked c = SaveCheck::checkValue(field, it->second, zero);
             count = static_cast<int>(c.value);
             repaired = repaired || c.repaired;
         }
@@ -711,84 +441,28 @@ void DataManager::initItems() {
 
 // ---- calendar ------------------------------------------------------------------
 
-namespace {
-
-// Whether `event` is one that day `d` can hold: what the calendar places there,
-// what play writes there (done, good condition announced, the prize
-// competition's deliveries), and nothing else.
-bool isPossibleEvent(int d, int event) {
+DayEvent DataManager::getFixedEvent(int d) {
     switch (d) {
-        case 1: return event == DayEventFirstDay || event == DayEventDone;
-        case 10: return event == DayEventRehearsal || event == DayEventDone;
-        case 30: return event == DayEventChampionship;
+        case 1: return DayEventFirstDay;
+        case 10: return DayEventRehearsal;
+        case 30: return DayEventChampionship;
         case 9:
         case 19:
-        case 29:
-            return event == DayEventPostcard || event == DayEventDone ||
-                   (event >= DayEventDopeG && event <= DayEventPowerDVD);
-        default:
-            return event == DayEventNone || (event >= DayEventDopeG && event <= DayEventPowerDVD) ||
-                   (event >= DayEventDunningLetter && event <= DayEventRiceBalls) || event == DayEventDone ||
-                   event == DayEventGymInvitation;
+        case 29: return DayEventPostcard;
+        default: return DayEventNone;
     }
-}
-
-// The event an impossible or missing entry of day `d` becomes, on `today`: a
-// fixed event while its day is still ahead, done once it is past; none elsewhere.
-int repairedEvent(int d, int today) {
-    const int fixed = fixedEventFor(d);
-    if (d == DataManager::kDaysPerGeneration || fixed == DayEventNone) return fixed;
-    return d < today ? static_cast<int>(DayEventDone) : fixed;
-}
-
-}  // namespace
-
-bool DataManager::checkCalendar() {
-    int repairs = 0;
-    for (auto it = dayEvents.begin(); it != dayEvents.end();) {
-        const std::string& key = it->first;
-        bool isDay = false;
-        for (int d = 1; d <= kDaysPerGeneration && !isDay; ++d) isDay = key == std::to_string(d);
-        if (isDay) {
-            ++it;
-            continue;
-        }
-        zw::log("save: the calendar holds '%s', which is not a day of it; removed", zw::printable(key, 40).c_str());
-        it = dayEvents.erase(it);
-        ++repairs;
-    }
-    for (int d = 1; d <= kDaysPerGeneration; ++d) {
-        const std::string key = std::to_string(d);
-        auto it = dayEvents.find(key);
-        if (it == dayEvents.end()) {
-            const int event = repairedEvent(d, day);
-            zw::log("save: calendar day %d was missing; using %d", d, event);
-            dayEvents[key] = zw::Value(event);
-            ++repairs;
-            continue;
-        }
-        const zw::Value& v = it->second;
-        const bool numeric = v.getType() == zw::Value::Type::Integer || v.getType() == zw::Value::Type::Real;
-        const double x = numeric ? v.asDouble() : -1.0;
-        if (numeric && x == std::trunc(x) && x >= 0.0 && x <= 15.0 && isPossibleEvent(d, static_cast<int>(x))) continue;
-        const int event = repairedEvent(d, day);
-        zw::log("save: calendar day %d held %s, which that day cannot hold; using %d", d, describe(v).c_str(), event);
-        it->second = zw::Value(event);
-        ++repairs;
-    }
-    return repairs > 0;
 }
 
 void DataManager::createDayEvents() {
     zw::FileUtils::SaveFileState state = zw::FileUtils::SaveFileState::Missing;
-    dayEvents = readSaveFile(kDayEventsFile, state);
+    dayEvents = save().readList(kDayEventsFile, state);
     const std::vector<DayEvent> pool = {DayEventDopeG,         DayEventPowerDVD,      DayEventHeartDVD,
                                         DayEventTechDVD,       DayEventDunningLetter, DayEventGoodCondition,
                                         DayEventPudding,       DayEventRiceBalls};
     if (dayEvents.empty()) {
         zw::log("イベントを新規作成します。");
         for (int d = 1; d <= kDaysPerGeneration; ++d) {
-            int event = fixedEventFor(d);
+            int event = getFixedEvent(d);
             if (event == DayEventNone && zw::randomInt(0, 9) == 0) {
                 event = zw::randomInt(0, 50) == 0 ? DayEventGymInvitation : getRandomDayEvent(pool);
             }
@@ -802,7 +476,7 @@ void DataManager::createDayEvents() {
         }
         // A file that could not be read is left alone rather than overwritten blind.
         if (state != zw::FileUtils::SaveFileState::Unreadable) saveDayEvents();
-    } else if (checkCalendar()) {
+    } else if (SaveCheck::checkCalendar(dayEvents, day)) {
         saveDayEvents();
     }
     for (std::size_t d = 1; d <= dayEvents.size(); ++d) {
@@ -826,8 +500,10 @@ int DataManager::getTodayEvent() {
 }
 
 void DataManager::setDayEventDone() {
-    dayEvents[std::to_string(getDay())] = zw::Value(static_cast<int>(DayEventDone));
-    saveDayEvents();
+    groupedChange([&] {
+        dayEvents[std::to_string(getDay())] = zw::Value(static_cast<int>(DayEventDone));
+        saveDayEvents();
+    });
 }
 
 void DataManager::setDayEvent(DayEvent event, int d) {
@@ -837,15 +513,17 @@ void DataManager::setDayEvent(DayEvent event, int d) {
         zw::log("setDayEvent: day %d is outside the calendar, ignored", d);
         return;
     }
-    dayEvents[std::to_string(d)] = zw::Value(static_cast<int>(event));
-    saveDayEvents();
+    groupedChange([&] {
+        dayEvents[std::to_string(d)] = zw::Value(static_cast<int>(event));
+        saveDayEvents();
+    });
 }
 
 void DataManager::saveDayEvents() {
-    switch (writeSaveFile(kDayEventsFile, dayEvents)) {
-        case FileWrite::Written: zw::log("イベントセーブ成功"); break;
-        case FileWrite::Failed: zw::log("イベントセーブ失敗"); break;
-        case FileWrite::Queued: break;  // logged when the group lands
+    switch (save().writeList(kDayEventsFile, dayEvents)) {
+        case SaveStore::FileWrite::Written: zw::log("イベントセーブ成功"); break;
+        case SaveStore::FileWrite::Failed: zw::log("イベントセーブ失敗"); break;
+        case SaveStore::FileWrite::Queued: break;  // logged when the group lands
     }
 }
 
@@ -930,10 +608,10 @@ int DataManager::countFor(const std::string& id) const {
 }
 
 void DataManager::saveItemCounts() {
-    switch (writeSaveFile(kItemCountsFile, itemCounts)) {
-        case FileWrite::Written: zw::log("アイテムデータを保存成功"); break;
-        case FileWrite::Failed: zw::log("データ書き出し失敗"); break;
-        case FileWrite::Queued: break;  // logged when the group lands
+    switch (save().writeList(kItemCountsFile, itemCounts)) {
+        case SaveStore::FileWrite::Written: zw::log("アイテムデータを保存成功"); break;
+        case SaveStore::FileWrite::Failed: zw::log("データ書き出し失敗"); break;
+        case SaveStore::FileWrite::Queued: break;  // logged when the group lands
     }
 }
 

@@ -2,9 +2,9 @@
 // instance per process (sharedManager), never destroyed. Each setter writes its
 // settings key at once; the calendar and the item counts live in property lists
 // in the writable folder, rewritten whole after every change. The settings store
-// and the two lists are one save: an outcome of several values lands whole
-// through groupedChange, and loading checks every value (docs/ARCHITECTURE.md,
-// "The save").
+// and the two lists are one save, kept by SaveStore: an outcome of several values
+// lands whole through groupedChange, and loading checks every value (SaveCheck;
+// docs/ARCHITECTURE.md, "The save").
 #pragma once
 
 #include <array>
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "SaveStore.h"
 #include "zw/FileUtils.h"
 #include "zw/Value.h"
 
@@ -74,10 +75,12 @@ public:
     // the current writable folder and settings store. The game never calls it.
     static void destroyForTests();
     // Opens the save in the writable folder for this run, before the first
-    // sharedManager(): the folder must take new files and the settings store and
-    // the two lists must open. Otherwise false, with what is wrong and in which
-    // folder in `problem`, and the save is left as it is.
+    // sharedManager() (SaveStore::open): the folder must take new files, no other
+    // copy may be running on it, and the settings store and the two lists must
+    // open. Otherwise false, with what is wrong and in which folder in `problem`
+    // (`inUse`: another copy holds it), and the save is left as it is.
     static bool openSave(std::string& problem);
+    static bool openSave(std::string& problem, bool& inUse);
 
     // ---- stored values (each setter clamps, then writes its key at once) ----
     virtual bool getStopSound();
@@ -111,11 +114,12 @@ public:
     // Every stored value written inside `body` (setters, item counts, the
     // calendar) lands together or not at all, whatever instant the program is
     // killed. A call inside another joins the outermost one. Every outcome that
-    // writes several values goes through here. Reads inside see the new values;
-    // a group that cannot be stored is logged and play goes on with it in memory.
+    // writes several values goes through here. Reads inside see the new values; a
+    // group that cannot be stored ends play (SaveStore::setFailureHandler).
     void groupedChange(const std::function<void()>& body);
-    // Called after each outermost grouped change has been stored, for tools that
-    // follow the save as it goes (autoplay's state log). Empty: none.
+    // Called after each change that has been stored (each outermost grouped
+    // change, each single write outside one), for tools that follow the save as
+    // it goes (autoplay's state log). Empty: none.
     static void setGroupedChangeObserver(std::function<void()> observer);
 
     // ---- loading and generations -----------------------------------------
@@ -131,6 +135,9 @@ public:
 
     // ---- calendar ("dayEvents.plist") --------------------------------------
     void createDayEvents();
+    // The event every calendar holds on day `day` (the first day, the postcards,
+    // the rehearsal, the championship); none on the other days.
+    static DayEvent getFixedEvent(int day);
     DayEvent getRandomDayEvent(std::vector<DayEvent> pool);
     int getTodayEvent();
     void setDayEventDone();
@@ -166,14 +173,14 @@ public:
     const zw::ValueMap& getItemCounts() const { return itemCounts; }
 
     // File names; the calendar and the counts live in the writable folder.
-    static constexpr const char* kDayEventsFile = "dayEvents.plist";
-    static constexpr const char* kItemCountsFile = "itemCounts.plist";
+    static constexpr const char* kDayEventsFile = SaveStore::kDayEventsFile;
+    static constexpr const char* kItemCountsFile = SaveStore::kItemCountsFile;
     static constexpr const char* kItemDataFile = "ItemData.plist";
     static constexpr const char* kPrizeFile = "prize.plist";
-    static constexpr const char* kSettingsFile = "settings.sqlite";
+    static constexpr const char* kSettingsFile = SaveStore::kSettingsFile;
     static constexpr int kDaysPerGeneration = 30;
     // Settings key of a grouped change's files while they are being put in place.
-    static constexpr const char* kPendingFilesKey = "pendingFiles";
+    static constexpr const char* kPendingFilesKey = SaveStore::kPendingFilesKey;
 
 protected:
     DataManager() = default;
@@ -189,31 +196,11 @@ private:
     // Heart, technique and power of a new generation (inheritance, genius roll).
     std::array<int, 3> drawNewStatus();
 
-    // ---- the save's files and checked loading ------------------------------
-    enum class FileWrite { Written, Failed, Queued };
-    struct PendingFile {
-        bool remove = false;        // the group ends with the file gone
-        bool removedFirst = false;  // the group removed it before writing it anew
-        zw::ValueMap content;
-    };
-    // The save file `name` as the game sees it: inside a group, what the group wrote.
-    zw::ValueMap readSaveFile(const char* name, zw::FileUtils::SaveFileState& state);
-    FileWrite writeSaveFile(const char* name, const zw::ValueMap& content);
-    FileWrite removeSaveFile(const char* name);
-    // Stores the outermost group: stages its files, commits the settings with the
-    // record of them, then puts them in place.
-    void endGroup();
-    // Puts a committed group's files in place from its record; true when all are.
-    bool landFiles(const std::string& record, bool logGameLines);
-    // At launch: finishes a group whose settings were committed but whose files
-    // were not all in place when the program ended.
-    void finishCutShortGroup();
-    // At launch with no game stored: the lists of a game that is gone go aside.
-    void setAsideOrphanFiles();
+    // ---- checked loading -------------------------------------------------------
+    // No game stored: a new one, every key of a game written.
+    void createFirstGame();
     void loadPreferences();
     void loadGameInProgress();
-    // Day-by-day check of a stored calendar; true when something was repaired.
-    bool checkCalendar();
     int countFor(const std::string& id) const;
     std::vector<int> withBoosters(int base);
     // The prize row's text for the current score, or "Error" when no row covers it.
@@ -237,7 +224,4 @@ private:
     RemodelState remodel = RemodelNone;
     ShopState shop = ShopNotVisited;
     float score = 0.f;
-
-    int groupDepth_ = 0;
-    std::map<std::string, PendingFile> pendingFiles_;
 };

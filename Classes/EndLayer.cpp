@@ -66,7 +66,7 @@ void EndLayer::createScoreLabels() {
     const float f = b.height * 0.075f;
     const float score = game->getScore();
     prizeMedal = game->getPrizeMedal();
-    game->judgeBestScore(score);
+    game->groupedChange([&] { game->judgeBestScore(score); });
 
     auto label = [&](const std::string& text, float x, float y, bool hidden) {
         zw::Label* l = zw::Label::create(text, Common::kTitleFont, f);

@@ -508,7 +508,7 @@ void GameScene::didCloseRewardMovie(bool rewarded) {
 void GameScene::addReward(float /*elapsed*/) {
     if (rewardSucceeded) {
         const int medals = zw::randomInt(0, 4) + 4;
-        game()->setMedal(game()->getMedal() + medals);
+        game()->groupedChange([&] { game()->setMedal(game()->getMedal() + medals); });
         if (topBar) topBar->reloadMedalLabel();
         rewardMessage = zw::format(L("I found %d money!\nLucky!", "カネが%d枚入っていた！\nラッキー！").c_str(), medals);
         if (CustomAlert* alert = CustomAlert::create(L("Cancellation completion!", "解除完了！"), rewardMessage,
@@ -605,7 +605,7 @@ void GameScene::randomAction() {
     switch (outcome) {
         case 0: leaveRoomFor(BreakScene::createScene(BreakTypeOversleep), 1.0f, true); return;
         case 1:
-            data->setDay(data->getDay() + 1);
+            data->groupedChange([&] { data->setDay(data->getDay() + 1); });
             showTexts({L("It does not occur motivation.", "...何もやる気起きないし、ボーッとしよ！"),
                        L("(Wasted time.)", "(1日をムダにしました。)")},
                       RunNoMotivation);

@@ -79,5 +79,5 @@ void PowerGaugeSprite::stopBarAnimation() {
     DataManager* game = DataManager::sharedManager();
     const double fill = bar->getScaleY();
     const double power = (game->getPower() + game->getHeart() / 2.0) * fill;
-    game->setScore(static_cast<float>(power));
+    game->groupedChange([&] { game->setScore(static_cast<float>(power)); });
 }

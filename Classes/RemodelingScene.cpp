@@ -99,7 +99,7 @@ RemodelingScene::RemodelingScene() {
     createTopMenu();
     // The visit takes the day; the top bar above still shows the day of the visit.
     DataManager* data = DataManager::sharedManager();
-    data->setDay(data->getDay() + 1);
+    data->groupedChange([&] { data->setDay(data->getDay() + 1); });
 
     zw::KeyListener* keys = zw::KeyListener::create();
     keys->onKeyPressed = [this](zw::Key key) {
@@ -205,7 +205,7 @@ void RemodelingScene::refuse() {
         data->getRemodel() == RemodelNone ? "なんか嫌な予感がするし、帰ろうかな。" : "今日はやめとこうかな。";
     std::vector<std::string> texts{Common::localize("I want to go home.", japanese),
                                    Common::localize("(She decided to go home.)", "(何もせずに帰ることにした。)")};
-    data->setRemodel(RemodelClosed);
+    data->groupedChange([&] { data->setRemodel(RemodelClosed); });
     showTexts(texts, kLeavingTag);
 }
 

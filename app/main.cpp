@@ -1,7 +1,8 @@
 // The program: reads the flags, sets up the data folder, language and random
 // source they name, opens the save, and runs the window or headless loop. Exit
-// codes: 0 done, 1 the run failed (a save that cannot be used among others),
-// 2 bad flags or a malformed input script.
+// codes: 0 done, 1 the run failed (a save that cannot be used or written, a
+// second copy on the same save, among others), 2 bad flags or a malformed input
+// script.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "AppDelegate.h"
 #include "DataManager.h"
 #include "LaunchFlags.h"
+#include "SaveStore.h"
 #include "SceneApp.h"
 #include "autoplay/AutoPlayer.h"
 #include "gallery/Gallery.h"
@@ -21,6 +23,7 @@
 #include "zw/Device.h"
 #include "zw/FileUtils.h"
 #include "zw/MessageBox.h"
+#include "zw/Printable.h"
 #include "zw/Random.h"
 
 #ifndef ZWOOP_VERSION
@@ -36,11 +39,20 @@ int badFlags(const std::string& message) {
 
 // The data folder is made when missing; one that cannot be made is a bad flag.
 bool useDataDir(const std::string& dir, std::string& error) {
+    namespace fs = std::filesystem;
     std::error_code ec;
-    std::filesystem::path full = std::filesystem::absolute(dir, ec);
-    if (!ec) std::filesystem::create_directories(full, ec);
-    if (ec || !std::filesystem::is_directory(full)) {
-        error = "--data-dir: cannot use the folder '" + dir + "'" + (ec ? " (" + ec.message() + ")" : "");
+    fs::path full = fs::absolute(dir, ec);
+    const std::string quoted = "'" + zw::printable(dir, 80) + "'";
+    std::error_code linkEc;
+    if (!ec && fs::is_symlink(fs::symlink_status(full, linkEc)) && !fs::exists(full, linkEc)) {
+        // A link whose target is gone: creating the folder would only say "File exists".
+        error = "--data-dir: cannot use the folder " + quoted + " (it is a symbolic link to '" +
+                zw::printable(fs::read_symlink(full, linkEc).string(), 80) + "', which does not exist)";
+        return false;
+    }
+    if (!ec) fs::create_directories(full, ec);
+    if (ec || !fs::is_directory(full)) {
+        error = "--data-dir: cannot use the folder " + quoted + (ec ? " (" + ec.message() + ")" : "");
         return false;
     }
     zw::FileUtils::instance().setWritablePath(full.string());
@@ -50,14 +62,44 @@ bool useDataDir(const std::string& dir, std::string& error) {
 // A save that cannot be used is not covered by a fresh game: the player is told
 // which folder and why (stderr, and a message box in the window), and the
 // program stops before anything is played.
-int cannotUseSave(const std::string& problem, bool headless) {
-    const std::string message = problem +
-                                ".\nYour saved game there is left as it is: nothing was played or saved.\n"
-                                "Make the folder writable and its files readable, or start Zwoop with "
-                                "--data-dir and another folder.";
+int cannotUseSave(const std::string& problem, bool inUse, bool headless) {
+    const std::string advice = inUse ? "Close the other Zwoop first, or start this one with --data-dir and another "
+                                       "folder."
+                                     : "Make the folder writable and its files readable, or start Zwoop with "
+                                       "--data-dir and another folder.";
+    const std::string message =
+        problem + ".\nYour saved game there is left as it is: nothing was played or saved.\n" + advice;
     std::fprintf(stderr, "zwoop: %s\n", message.c_str());
-    if (!headless) zw::showMessageBox("Zwoop cannot open its save", "Zwoop " + message);
+    if (!headless && inUse) zw::showMessageBox("Zwoop is already running", message);
+    if (!headless && !inUse) zw::showMessageBox("Zwoop cannot open its save", "Zwoop " + message);
     return 1;
+}
+
+// A write of the save that fails ends play at once, as a kill would, which the
+// save survives: the game stands as it was before the step or after it. The
+// player is told which folder and what failed; exit code 1.
+void endPlayOnFailedWrite(bool headless) {
+    SaveStore::setFailureHandler([headless](const SaveStore::Failure& f) {
+        const std::string message =
+            "Zwoop cannot save in the folder " + zw::printable(f.folder, 200) + ": " + f.reason + " (writing " +
+            f.file + ").\nYour game is kept as it was at the last step that could be saved; nothing more was "
+            "saved and play has stopped.\nFree some space on the disk or make the folder writable, then start "
+            "Zwoop again.";
+        std::fprintf(stderr, "zwoop: %s\n", message.c_str());
+        if (!headless) zw::showMessageBox("Zwoop cannot save your game", message);
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(1);
+    });
+}
+
+// With ZWOOP_CHECK_GROUPED=1 a run that wrote the save outside a grouped change fails.
+int checkedExit(int code) {
+    const int ungrouped = SaveStore::instance().getUngroupedWrites();
+    if (ungrouped == 0) return code;
+    std::fprintf(stderr, "zwoop: %d write(s) of the save outside a grouped change (ZWOOP_CHECK_GROUPED; see the log "
+                         "lines \"save check: ...\")\n", ungrouped);
+    return code == 0 ? 1 : code;
 }
 
 }  // namespace
@@ -78,7 +120,9 @@ int main(int argc, char** argv) {
     if (!flags.dataDir.empty() && !useDataDir(flags.dataDir, error)) return badFlags(error);
     if (!flags.language.empty()) zw::setLanguageOverride(flags.language);
     if (flags.seed) zw::setRandomSource(zw::makeSeededSource(*flags.seed));
-    if (!flags.gallery && !DataManager::openSave(error)) return cannotUseSave(error, flags.run.headless);
+    bool inUse = false;
+    if (!flags.gallery && !DataManager::openSave(error, inUse)) return cannotUseSave(error, inUse, flags.run.headless);
+    endPlayOnFailedWrite(flags.run.headless);
     host::DesktopHost::install();
 
     if (flags.gallery) {
@@ -100,5 +144,5 @@ int main(int argc, char** argv) {
         player = std::make_unique<autoplay::AutoPlayer>(options);
         run.frameDriver = [&player] { return player->beginFrame(); };
     }
-    return zw::runApplication(app, run);
+    return checkedExit(zw::runApplication(app, run));
 }

@@ -67,7 +67,8 @@ zw::Node* child(zw::Node* parent, const std::string& name) { return parent ? par
 AutoPlayer::AutoPlayer(const AutoPlayOptions& options)
     : options_(options), strategy_(Strategy::create(options.strategy, options.seed)) {
     if (!strategy_) strategy_ = Strategy::create("random", options.seed);
-    // States are written between frames and at the end of every grouped change.
+    // States are written as they are stored: at the end of every grouped change
+    // and after each single write outside one (the sound switch, the review flag).
     if (!options_.stateLog.empty() && stateLog_.open(options_.stateLog))
         DataManager::setGroupedChangeObserver([this] { stateLog_.note(); });
 }
@@ -86,12 +87,10 @@ std::optional<int> AutoPlayer::beginFrame() {
         rebornSeen_ = game()->getRebornCount();
         generationSince_ = progressSince_ = director().getFrameCount();
     }
-    stateLog_.note();
     zw::EventDispatcher& events = director().getEventDispatcher();
     if (touchDown_) {
         touchDown_ = false;
         events.touchEnded(touchAt_);
-        stateLog_.note();
         coolDown_ = kSettleFrames;
         return std::nullopt;
     }
@@ -128,7 +127,6 @@ std::optional<int> AutoPlayer::beginFrame() {
     }
     if (std::optional<int> code = checkProgress(frame)) return code;
     perform(step);
-    stateLog_.note();
     return std::nullopt;
 }
 

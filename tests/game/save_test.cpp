@@ -234,9 +234,11 @@ TEST_F(Save, BadStoredValuesLoadAsDocumented) {
         zw::LogCapture log;
         DataManager* g = relaunch();
         EXPECT_DOUBLE_EQ(c.read(g), c.loaded);
-        ASSERT_EQ(repairLines(log).size(), 1u);
-        EXPECT_EQ(repairLines(log)[0].rfind(std::string("save: \"") + c.key + "\" held ", 0), 0u)
-            << repairLines(log)[0];
+        // A day moved forward also passes fixed days of the calendar, which are marked done.
+        std::vector<std::string> lines = repairLines(log);
+        std::erase_if(lines, [](const std::string& l) { return l.rfind("save: calendar day", 0) == 0; });
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].rfind(std::string("save: \"") + c.key + "\" held ", 0), 0u) << lines[0];
         // Repaired in the store too: the next launch has nothing to say.
         log.clear();
         EXPECT_DOUBLE_EQ(c.read(relaunch()), c.loaded);

@@ -9,7 +9,7 @@ namespace {
 
 using Store = GameStateFixture;
 
-TEST_F(Store, FirstLaunchCreatesANewGameAndWritesOnlyItsKeys) {
+TEST_F(Store, FirstLaunchCreatesANewGameAndWritesEveryKeyOfAGame) {
     zw::Settings& settings = zw::Settings::instance();
     DataManager* g = game();
 
@@ -23,10 +23,12 @@ TEST_F(Store, FirstLaunchCreatesANewGameAndWritesOnlyItsKeys) {
         EXPECT_GE(ability, 1);
         EXPECT_LE(ability, 9);
     }
-    for (const char* key : {"day", "hp", "heart", "tech", "power", "remodel"}) {
+    // Every key of a game, so that nothing a lost game left in the store outlives it;
+    // the player's best height and preferences are not a game's.
+    for (const char* key : {"day", "hp", "heart", "tech", "power", "remodel", "shop", "medal", "reborn", "score"}) {
         EXPECT_TRUE(settings.hasKey(key)) << key;
     }
-    for (const char* key : {"medal", "shop", "reborn", "score", "BestScore"}) {
+    for (const char* key : {"BestScore", "StopSound", "Review"}) {
         EXPECT_FALSE(settings.hasKey(key)) << key;
     }
     EXPECT_EQ(settings.getIntegerForKey("day"), 1);

@@ -66,6 +66,9 @@ pid_t start(const Options& o, const std::vector<std::string>& args, const std::s
     if (pid != 0) return pid;
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // Every outcome must be one grouped change, so the states logged are the only
+    // ones a kill can leave; a write outside one fails the run.
+    setenv("ZWOOP_CHECK_GROUPED", "1", 1);
     if (stateLog.empty()) {
         unsetenv("ZWOOP_STATE_LOG");
     } else {

@@ -65,17 +65,24 @@ public:
         ValueMap map;
         SaveFileState state = SaveFileState::Missing;
         std::string why;  // what was wrong, for every state but Missing and Read
+        bool writeFailed = false;  // a damaged file could not be set aside or replaced (getLastWriteError)
     };
     // A damaged file is a file that is not a property list with a dictionary at
-    // its root. Each finding other than Missing and Read is logged once.
-    SaveFileRead readSaveFile(const std::string& fullPath) const;
+    // its root (with `emptyIsDamage`, an empty dictionary too). Each finding other
+    // than Missing and Read is logged once.
+    SaveFileRead readSaveFile(const std::string& fullPath, bool emptyIsDamage = false) const;
+    // Whether the bytes of a save file are damaged in that sense; the reason in `why`.
+    bool isDamagedSaveFile(const std::vector<uint8_t>& bytes, bool emptyIsDamage, std::string& why) const;
     // Atomic replace that first keeps the current file as fullPath + ".bak".
     bool writeSaveFile(const ValueMap& dict, const std::string& fullPath) const;
     // Renames `from` over `to` in one step, keeping the current `to` as its ".bak".
     bool moveSaveFile(const std::string& from, const std::string& to) const;
+    // Renames `from` over `to` (same folder) and syncs the folder; false with a log line.
+    bool moveFile(const std::string& from, const std::string& to) const;
     // Moves a file aside to fullPath + "." + tag + "-N" (first free N); the new
-    // name, or empty (with a log line) when it could not be moved.
-    std::string setFileAside(const std::string& fullPath, const std::string& tag) const;
+    // name, or empty (with a log line) when it could not be moved. With
+    // `keepOriginal` the file also stays where it is (a second name for it).
+    std::string setFileAside(const std::string& fullPath, const std::string& tag, bool keepOriginal = false) const;
     // Removes the temp files that interrupted atomic writes left in `folder` (not
     // those of another running process); returns how many went, logged.
     int removeLeftoverTempFiles(const std::string& folder) const;
@@ -89,6 +96,19 @@ public:
     // place later (moveSaveFile); unique across runs. One left over is removed
     // at a later launch with the temp files (removeLeftoverTempFiles).
     std::string stagingPathFor(const std::string& fullPath) const;
+
+    // ---- failures and the folder's lock ----------------------------------------
+    // The errno of the last write, move, removal or sync of ours that failed.
+    int getLastWriteError() const;
+    // A failed write's reason for the player: "the disk is full", else "the file
+    // cannot be written (<the system's words>)".
+    static std::string describeWriteError(int err);
+    enum class FolderLock { Held, InUse, Failed };
+    // One running copy per folder: an advisory lock on `folder` + `name`, held
+    // until the process ends or unlockFolder(). InUse when another process holds
+    // it; Failed (the system's reason in `why`) when it cannot be taken at all.
+    FolderLock lockFolder(const std::string& folder, const std::string& name, std::string& why) const;
+    void unlockFolder() const;
 
 private:
     FileUtils();

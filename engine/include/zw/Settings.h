@@ -8,6 +8,7 @@
 // (with a log line).
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -59,6 +60,44 @@ public:
     // the outermost level ends, whose commitGroup() then returns false.
     void rollbackGroup();
     bool inGroup() const;
+
+    // ---- failures ------------------------------------------------------------
+    // Why the last write or commit that failed did not reach the disk, for the
+    // player ("the disk is full", "the file cannot be written (...)"), and whether
+    // it may be on the disk all the same: a commit whose sync failed may have
+    // landed, so it is neither stored nor undone for sure.
+    struct Failure {
+        std::string reason;
+        bool possiblyStored = false;
+    };
+    const Failure& getLastFailure() const;
+    // Whether the open store takes a write: a real one, rolled back. False with
+    // the reason in `why` (a read-only or immutable file, a full disk...).
+    bool probeWrite(std::string& why);
+    // From here on the store writes nothing: every set is refused with a log
+    // line, and closing leaves its files exactly as they lie (no checkpoint), so
+    // the next launch decides from what is on the disk. Until close().
+    void freeze();
+    bool isFrozen() const;
+
+    // ---- copies --------------------------------------------------------------
+    // The whole open store at one instant (SQLite's online backup), with
+    // `attachments` (name -> bytes) in a table of their own: a database file's
+    // bytes. nullopt with the reason in `why`.
+    std::optional<std::string> copyWith(const std::map<std::string, std::string>& attachments, std::string& why);
+    struct Copy {
+        std::map<std::string, Value> values;
+        std::map<std::string, std::string> attachments;
+    };
+    // A copy made by copyWith, read back and checked whole; nullopt with `why`.
+    static std::optional<Copy> readCopy(const std::string& bytes, std::string& why);
+    // The database file's bytes of a copy made into a store again: the
+    // attachments dropped and `set` (key -> text) written. nullopt with `why`.
+    static std::optional<std::string> storeFromCopy(const std::string& bytes,
+                                                    const std::map<std::string, std::string>& set, std::string& why);
+    // What a store file holds before it is opened (it is not created or changed).
+    enum class FileState { Missing, Whole, Empty, Damaged, Unopenable };
+    static FileState inspectFile(const std::string& path, std::string& why);
 
 private:
     Settings();

@@ -29,12 +29,34 @@ std::function<void(const char*)>& stepHook() {
     return h;
 }
 
-bool injected(WriteStep step) {
+std::function<int(DiskOp, const std::string&)>& diskHook() {
+    static std::function<int(DiskOp, const std::string&)> h;
+    return h;
+}
+
+int lastError = 0;
+
+// Keeps `err` as the last failure and leaves it in errno; returns false.
+bool failed(int err) {
+    lastError = err ? err : EIO;
+    errno = lastError;
+    return false;
+}
+
+// True (errno set) when a test asks `op` on `path` to fail.
+bool injected(DiskOp op, const std::string& path) {
+    const int err = injectedDiskError(op, path);
+    if (err == 0) return false;
+    errno = err;
+    return true;
+}
+
+bool injected(WriteStep step, DiskOp op, const std::string& path) {
     if (hook() && hook()(step)) {
         errno = EIO;
         return true;
     }
-    return false;
+    return injected(op, path);
 }
 
 std::string folderOf(const std::string& path) {
@@ -58,12 +80,16 @@ bool writeAll(int fd, const char* p, std::size_t n) {
 }
 
 bool syncFolder(const std::string& folder) {
-    if (injected(WriteStep::SyncFolder)) return false;
+    if (injected(WriteStep::SyncFolder, DiskOp::Sync, folder)) return failed(errno);
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = ::fsync(fd) == 0;
+    if (fd < 0) return failed(errno);
+    if (::fsync(fd) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return failed(err);
+    }
     ::close(fd);
-    return ok;
+    return true;
 }
 
 std::string tempNameFor(const std::string& path) {
@@ -74,7 +100,7 @@ std::string tempNameFor(const std::string& path) {
 bool failWith(const char* what, const std::string& path, const std::string& temp, int err) {
     log("file: cannot write %s (%s: %s)", path.c_str(), what, std::strerror(err));
     if (!temp.empty()) ::unlink(temp.c_str());
-    return false;
+    return failed(err);
 }
 
 // What a non-regular file is, for the log line.
@@ -93,12 +119,13 @@ bool replaceable(const std::string& path, bool& exists) {
     exists = false;
     if (::lstat(path.c_str(), &st) != 0) {
         if (errno == ENOENT) return true;
-        log("file: cannot write %s (%s)", path.c_str(), std::strerror(errno));
-        return false;
+        const int err = errno;
+        log("file: cannot write %s (%s)", path.c_str(), std::strerror(err));
+        return failed(err);
     }
     if (!S_ISREG(st.st_mode)) {
         log("file: refusing to replace %s: it is %s, not a regular file", path.c_str(), kindOf(st.st_mode));
-        return false;
+        return failed(EISDIR);
     }
     exists = true;
     return true;
@@ -126,6 +153,7 @@ bool readAll(const std::string& path, std::vector<char>& out) {
 // synced copy where the file system has none. False with errno set.
 bool linkOrCopy(const std::string& path, const std::string& to) {
     durableStep("link");
+    if (injected(DiskOp::Open, to)) return false;
     if (::link(path.c_str(), to.c_str()) == 0) return true;
     if (errno != EPERM && errno != ENOTSUP && errno != EXDEV && errno != EMLINK && errno != ENOSYS) return false;
     std::vector<char> bytes;
@@ -167,15 +195,17 @@ bool writeFileAtomically(const std::string& path, const void* data, std::size_t 
     if (!replaceable(path, exists)) return false;
     const std::string temp = tempNameFor(path);
     durableStep("create");
-    int fd = injected(WriteStep::Open) ? -1 : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    int fd = injected(WriteStep::Open, DiskOp::Open, temp)
+                 ? -1
+                 : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return failWith("open", path, {}, errno);
 
-    if (injected(WriteStep::Write) || !writeAll(fd, static_cast<const char*>(data), size)) {
+    if (injected(WriteStep::Write, DiskOp::Write, temp) || !writeAll(fd, static_cast<const char*>(data), size)) {
         int err = errno;
         ::close(fd);
         return failWith("write", path, temp, err);
     }
-    if (injected(WriteStep::Sync) || ::fsync(fd) != 0) {
+    if (injected(WriteStep::Sync, DiskOp::Sync, temp) || ::fsync(fd) != 0) {
         int err = errno;
         ::close(fd);
         return failWith("sync", path, temp, err);
@@ -183,7 +213,7 @@ bool writeFileAtomically(const std::string& path, const void* data, std::size_t 
     if (::close(fd) != 0) return failWith("close", path, temp, errno);
     if (keepBackup && exists) keepBackupOf(path);
     durableStep("rename");
-    if (injected(WriteStep::Rename) || ::rename(temp.c_str(), path.c_str()) != 0)
+    if (injected(WriteStep::Rename, DiskOp::Rename, path) || ::rename(temp.c_str(), path.c_str()) != 0)
         return failWith("rename", path, temp, errno);
     // The new content is in place; only the rename's durability is at stake here.
     if (!syncFolder(folderOf(path))) return failWith("sync of the folder", path, {}, errno);
@@ -195,21 +225,31 @@ bool moveFileDurably(const std::string& from, const std::string& to, bool keepBa
     if (!replaceable(to, exists)) return false;
     if (keepBackup && exists) keepBackupOf(to);
     durableStep("rename");
-    if (::rename(from.c_str(), to.c_str()) != 0) {
-        log("file: cannot move %s to %s (%s)", from.c_str(), to.c_str(), std::strerror(errno));
-        return false;
+    if (injected(DiskOp::Rename, to) || ::rename(from.c_str(), to.c_str()) != 0) {
+        const int err = errno;
+        log("file: cannot move %s to %s (%s)", from.c_str(), to.c_str(), std::strerror(err));
+        return failed(err);
     }
-    if (!syncFolder(folderOf(to))) log("file: cannot sync the folder of %s (%s)", to.c_str(), std::strerror(errno));
+    if (!syncFolder(folderOf(to))) {
+        const int err = errno;
+        log("file: cannot sync the folder of %s (%s)", to.c_str(), std::strerror(err));
+        return failed(err);
+    }
     return true;
 }
 
 bool removeFileDurably(const std::string& path) {
     durableStep("remove");
-    if (::unlink(path.c_str()) != 0) {
-        log("file: cannot remove %s (%s)", path.c_str(), std::strerror(errno));
-        return false;
+    if (injected(DiskOp::Unlink, path) || ::unlink(path.c_str()) != 0) {
+        const int err = errno;
+        log("file: cannot remove %s (%s)", path.c_str(), std::strerror(err));
+        return failed(err);
     }
-    syncFolder(folderOf(path));
+    if (!syncFolder(folderOf(path))) {
+        const int err = errno;
+        log("file: cannot sync the folder of %s (%s)", path.c_str(), std::strerror(err));
+        return failed(err);
+    }
     return true;
 }
 
@@ -222,16 +262,17 @@ std::string setFileAside(const std::string& path, const std::string& tag, bool k
         if (!done && errno == EEXIST) continue;
         if (done && !keepOriginal) {
             durableStep("remove");
-            done = ::unlink(path.c_str()) == 0;
+            done = !injected(DiskOp::Unlink, path) && ::unlink(path.c_str()) == 0;
         } else if (!done && !keepOriginal) {
             durableStep("rename");
-            done = ::rename(path.c_str(), aside.c_str()) == 0;
+            done = !injected(DiskOp::Rename, aside) && ::rename(path.c_str(), aside.c_str()) == 0;
         }
-        if (!done) break;
-        syncFolder(folderOf(path));
+        if (!done || !syncFolder(folderOf(path))) break;
         return aside;
     }
-    log("file: cannot set %s aside (%s)", path.c_str(), std::strerror(errno));
+    const int err = errno;
+    log("file: cannot set %s aside (%s)", path.c_str(), std::strerror(err));
+    failed(err);
     return {};
 }
 
@@ -300,7 +341,13 @@ bool probeWritableFolder(const std::string& folder, std::string& why) {
     return ok;
 }
 
+int lastDiskError() { return lastError; }
+
 void setWriteFailureHook(std::function<bool(WriteStep)> h) { hook() = std::move(h); }
+
+void setDiskFailureHook(std::function<int(DiskOp, const std::string&)> h) { diskHook() = std::move(h); }
+
+int injectedDiskError(DiskOp op, const std::string& path) { return diskHook() ? diskHook()(op, path) : 0; }
 
 void setDurableStepHook(std::function<void(const char*)> h) { stepHook() = std::move(h); }
 

@@ -13,15 +13,20 @@ namespace zw {
 
 enum class WriteStep { Open, Write, Sync, Rename, SyncFolder };
 
+// The disk operations a test may make fail (files of ours and SQLite's alike).
+enum class DiskOp { Open, Write, Sync, Rename, Unlink };
+
 // Logs one line and returns false when any step fails; the temp file is removed.
 // With `keepBackup` the current file (when there is one) becomes path + ".bak" first.
 bool writeFileAtomically(const std::string& path, const void* data, std::size_t size, bool keepBackup = false);
 
 // Renames `from` over `to` (same folder) and syncs the folder; with `keepBackup`
-// the current `to` becomes to + ".bak" first. False with a log line on failure.
+// the current `to` becomes to + ".bak" first. False with a log line on failure
+// (when only the folder's sync failed the move has happened, maybe not durably).
 bool moveFileDurably(const std::string& from, const std::string& to, bool keepBackup);
 
-// Unlinks `path` and syncs its folder. False (with a log line) when nothing was removed.
+// Unlinks `path` and syncs its folder. False (with a log line) when nothing was
+// removed or the folder's sync failed.
 bool removeFileDurably(const std::string& path);
 
 // Puts `path` aside as path + "." + tag + "-N" with the first free N and returns
@@ -45,9 +50,18 @@ int removeLeftoverTempFiles(const std::string& folder);
 // system's reason in `why` when the folder cannot be written.
 bool probeWritableFolder(const std::string& folder, std::string& why);
 
+// The errno of the last disk operation of ours that failed (0 before any).
+int lastDiskError();
+
 // Tests only: called before each step; returning true makes that step fail
 // as if the system call had. Empty function = no injected failures.
 void setWriteFailureHook(std::function<bool(WriteStep)> hook);
+
+// Tests only: called before each disk operation on `path` (ours, and the
+// settings store's own I/O); a non-zero errno makes it fail with that error.
+void setDiskFailureHook(std::function<int(DiskOp op, const std::string& path)> hook);
+// The errno the hook asks for (0: none); used by the settings store's I/O too.
+int injectedDiskError(DiskOp op, const std::string& path);
 
 // Tests only: called just before every step that changes what is on disk (each
 // database commit, each create, link, rename or removal of a file) with the

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "base/AtomicFile.h"
+#include "base/FolderLock.h"
 #include "base/PlatformPaths.h"
 #include "base/PropertyList.h"
 #include "zw/Log.h"
@@ -213,11 +214,15 @@ bool FileUtils::createDirectory(const std::string& fullPath) const { return make
 namespace {
 
 // The bytes of `path` as a dictionary; false with the reason in `why`.
-bool parseDictionary(const std::vector<uint8_t>& bytes, ValueMap& out, std::string& why) {
+bool parseDictionary(const std::vector<uint8_t>& bytes, ValueMap& out, std::string& why, bool emptyIsDamage) {
     Value root;
     if (!plist::parse(reinterpret_cast<const char*>(bytes.data()), bytes.size(), root, why)) return false;
     if (root.getType() != Value::Type::Map) {
         why = "an array at the root, not a dictionary";
+        return false;
+    }
+    if (emptyIsDamage && root.asValueMap().empty()) {
+        why = "an empty dictionary";
         return false;
     }
     out = std::move(root.asValueMap());
@@ -250,7 +255,12 @@ std::optional<std::vector<uint8_t>> readRegularFile(const std::string& path, std
 
 }  // namespace
 
-FileUtils::SaveFileRead FileUtils::readSaveFile(const std::string& fullPath) const {
+bool FileUtils::isDamagedSaveFile(const std::vector<uint8_t>& bytes, bool emptyIsDamage, std::string& why) const {
+    ValueMap unused;
+    return !parseDictionary(bytes, unused, why, emptyIsDamage);
+}
+
+FileUtils::SaveFileRead FileUtils::readSaveFile(const std::string& fullPath, bool emptyIsDamage) const {
     SaveFileRead r;
     struct stat st {};
     if (::lstat(fullPath.c_str(), &st) != 0 && errno == ENOENT) return r;
@@ -260,7 +270,7 @@ FileUtils::SaveFileRead FileUtils::readSaveFile(const std::string& fullPath) con
         log("file: cannot read %s (%s); left as it is", fullPath.c_str(), r.why.c_str());
         return r;
     }
-    if (parseDictionary(*bytes, r.map, r.why)) {
+    if (parseDictionary(*bytes, r.map, r.why, emptyIsDamage)) {
         r.state = SaveFileState::Read;
         return r;
     }
@@ -270,8 +280,10 @@ FileUtils::SaveFileRead FileUtils::readSaveFile(const std::string& fullPath) con
     const std::string bak = fullPath + ".bak";
     std::string bakWhy;
     ValueMap previous;
-    auto bakBytes = readRegularFile(bak, bakWhy);
-    const bool havePrevious = bakBytes && parseDictionary(*bakBytes, previous, bakWhy);
+    struct stat bakStat {};
+    const bool bakThere = ::lstat(bak.c_str(), &bakStat) == 0 || errno != ENOENT;
+    auto bakBytes = bakThere ? readRegularFile(bak, bakWhy) : std::nullopt;
+    const bool havePrevious = bakBytes && parseDictionary(*bakBytes, previous, bakWhy, emptyIsDamage);
     if (havePrevious) {
         const std::string aside = zw::setFileAside(fullPath, "corrupt", true);
         if (!aside.empty() && writeFileAtomically(fullPath, bakBytes->data(), bakBytes->size())) {
@@ -280,6 +292,7 @@ FileUtils::SaveFileRead FileUtils::readSaveFile(const std::string& fullPath) con
         } else {
             log("file: %s is damaged (%s); using its previous version from %s for this run", fullPath.c_str(),
                 r.why.c_str(), bak.c_str());
+            r.writeFailed = true;
         }
         r.map = std::move(previous);
         r.state = SaveFileState::Restored;
@@ -287,9 +300,11 @@ FileUtils::SaveFileRead FileUtils::readSaveFile(const std::string& fullPath) con
     }
     const std::string aside = zw::setFileAside(fullPath, "corrupt", false);
     const std::string where = aside.empty() ? "it could not be moved aside" : "moved aside to " + aside;
-    const std::string previousNote =
-        bakBytes ? "its previous version is damaged too (" + bakWhy + ")" : "there is no previous version to use";
+    const std::string previousNote = !bakThere ? "there is no previous version to use"
+                                     : bakBytes ? "its previous version is damaged too (" + bakWhy + ")"
+                                                : "its previous version cannot be read (" + bakWhy + ")";
     log("file: %s is damaged (%s); %s, and %s", fullPath.c_str(), r.why.c_str(), where.c_str(), previousNote.c_str());
+    r.writeFailed = aside.empty();
     r.map.clear();
     r.state = SaveFileState::Lost;
     return r;
@@ -304,8 +319,12 @@ bool FileUtils::moveSaveFile(const std::string& from, const std::string& to) con
     return moveFileDurably(from, to, true);
 }
 
-std::string FileUtils::setFileAside(const std::string& fullPath, const std::string& tag) const {
-    return zw::setFileAside(fullPath, tag, false);
+bool FileUtils::moveFile(const std::string& from, const std::string& to) const {
+    return moveFileDurably(from, to, false);
+}
+
+std::string FileUtils::setFileAside(const std::string& fullPath, const std::string& tag, bool keepOriginal) const {
+    return zw::setFileAside(fullPath, tag, keepOriginal);
 }
 
 int FileUtils::removeLeftoverTempFiles(const std::string& folder) const { return zw::removeLeftoverTempFiles(folder); }
@@ -336,5 +355,24 @@ bool FileUtils::isUsableSaveFile(const std::string& fullPath, std::string& why) 
 }
 
 std::string FileUtils::stagingPathFor(const std::string& fullPath) const { return stagingNameFor(fullPath); }
+
+int FileUtils::getLastWriteError() const { return lastDiskError(); }
+
+std::string FileUtils::describeWriteError(int err) {
+    if (err == ENOSPC || err == EDQUOT) return "the disk is full";
+    return std::string("the file cannot be written (") + std::strerror(err ? err : EIO) + ")";
+}
+
+FileUtils::FolderLock FileUtils::lockFolder(const std::string& folder, const std::string& name,
+                                            std::string& why) const {
+    switch (lockFolderFile(folder, name, why)) {
+        case FolderLockResult::Held: return FolderLock::Held;
+        case FolderLockResult::InUse: return FolderLock::InUse;
+        case FolderLockResult::Failed: break;
+    }
+    return FolderLock::Failed;
+}
+
+void FileUtils::unlockFolder() const { unlockFolderFile(); }
 
 }  // namespace zw

@@ -14,6 +14,35 @@ namespace {
 
 // ---- reading --------------------------------------------------------------
 
+// The text of a number element without the blanks around it.
+std::string trimmed(const std::string& s) {
+    const char* blanks = " \t\r\n";
+    const std::size_t from = s.find_first_not_of(blanks);
+    if (from == std::string::npos) return {};
+    return s.substr(from, s.find_last_not_of(blanks) - from + 1);
+}
+
+// An <integer> is a number only when its whole text is one (blanks around it
+// aside); anything else ("5junk", "", a number too big) stays the text it is,
+// so whoever reads the value sees that it is wrong.
+Value wholeInteger(const std::string& text) {
+    const std::string t = trimmed(text);
+    const char* begin = t.data() + (!t.empty() && t[0] == '+' ? 1 : 0);
+    int64_t v = 0;
+    const auto r = std::from_chars(begin, t.data() + t.size(), v);
+    if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size()) return Value(text);
+    return Value(v);
+}
+
+// A <real> likewise: the whole text one number (infinities and NaN included, as written).
+Value wholeReal(const std::string& text) {
+    const std::string t = trimmed(text);
+    char* end = nullptr;
+    const double v = std::strtod(t.c_str(), &end);
+    if (t.empty() || end != t.c_str() + t.size()) return Value(text);
+    return Value(v);
+}
+
 struct Reader {
     std::string error;
 
@@ -32,9 +61,9 @@ struct Reader {
         if (!std::strcmp(name, "string") || !std::strcmp(name, "date")) {
             out = textOf(n);
         } else if (!std::strcmp(name, "integer")) {
-            out = static_cast<int64_t>(std::strtoll(textOf(n).c_str(), nullptr, 10));
+            out = wholeInteger(textOf(n));
         } else if (!std::strcmp(name, "real")) {
-            out = std::strtod(textOf(n).c_str(), nullptr);
+            out = wholeReal(textOf(n));
         } else if (!std::strcmp(name, "true")) {
             out = true;
         } else if (!std::strcmp(name, "false")) {

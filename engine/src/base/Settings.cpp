@@ -8,7 +8,11 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <unordered_map>
@@ -24,6 +28,228 @@ namespace zw {
 namespace {
 
 constexpr const char* kFileName = "settings.sqlite";
+constexpr const char* kVfsName = "zw";
+
+// ---- the store's file I/O ----------------------------------------------------
+// SQLite reaches its files through this thin layer, which hands every call to
+// the system's own; tests can make any write, sync, open or removal fail here
+// (setDiskFailureHook), as they can for the game's own files.
+
+struct ShimFile {
+    sqlite3_file base;
+    sqlite3_file* real;  // the system's file, allocated right after this one
+    const char* path;    // SQLite keeps the name valid until xClose
+};
+
+sqlite3_vfs* realVfs() { return static_cast<sqlite3_vfs*>(sqlite3_vfs_find(kVfsName)->pAppData); }
+
+sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<ShimFile*>(f)->real; }
+
+// SQLite's code for an injected failure of `op` on the file, SQLITE_OK when none.
+int injectedCode(DiskOp op, const char* path, int code) {
+    const int err = path ? injectedDiskError(op, path) : 0;
+    if (err == 0) return SQLITE_OK;
+    errno = err;
+    if (op == DiskOp::Write && (err == ENOSPC || err == EDQUOT)) return SQLITE_FULL;
+    return code;
+}
+
+int shimClose(sqlite3_file* f) {
+    sqlite3_file* r = real(f);
+    const int rc = r->pMethods ? r->pMethods->xClose(r) : SQLITE_OK;
+    f->pMethods = nullptr;
+    return rc;
+}
+int shimRead(sqlite3_file* f, void* p, int n, sqlite3_int64 off) { return real(f)->pMethods->xRead(real(f), p, n, off); }
+int shimWrite(sqlite3_file* f, const void* p, int n, sqlite3_int64 off) {
+    if (int rc = injectedCode(DiskOp::Write, reinterpret_cast<ShimFile*>(f)->path, SQLITE_IOERR_WRITE)) return rc;
+    return real(f)->pMethods->xWrite(real(f), p, n, off);
+}
+int shimTruncate(sqlite3_file* f, sqlite3_int64 size) {
+    if (int rc = injectedCode(DiskOp::Write, reinterpret_cast<ShimFile*>(f)->path, SQLITE_IOERR_TRUNCATE)) return rc;
+    return real(f)->pMethods->xTruncate(real(f), size);
+}
+int shimSync(sqlite3_file* f, int flags) {
+    if (int rc = injectedCode(DiskOp::Sync, reinterpret_cast<ShimFile*>(f)->path, SQLITE_IOERR_FSYNC)) return rc;
+    return real(f)->pMethods->xSync(real(f), flags);
+}
+int shimFileSize(sqlite3_file* f, sqlite3_int64* size) { return real(f)->pMethods->xFileSize(real(f), size); }
+int shimLock(sqlite3_file* f, int level) { return real(f)->pMethods->xLock(real(f), level); }
+int shimUnlock(sqlite3_file* f, int level) { return real(f)->pMethods->xUnlock(real(f), level); }
+int shimCheckReserved(sqlite3_file* f, int* out) { return real(f)->pMethods->xCheckReservedLock(real(f), out); }
+int shimFileControl(sqlite3_file* f, int op, void* arg) { return real(f)->pMethods->xFileControl(real(f), op, arg); }
+int shimSectorSize(sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); }
+int shimDevice(sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); }
+int shimShmMap(sqlite3_file* f, int page, int size, int extend, void volatile** out) {
+    return real(f)->pMethods->xShmMap(real(f), page, size, extend, out);
+}
+int shimShmLock(sqlite3_file* f, int offset, int n, int flags) {
+    return real(f)->pMethods->xShmLock(real(f), offset, n, flags);
+}
+void shimShmBarrier(sqlite3_file* f) { real(f)->pMethods->xShmBarrier(real(f)); }
+int shimShmUnmap(sqlite3_file* f, int deleteFlag) { return real(f)->pMethods->xShmUnmap(real(f), deleteFlag); }
+int shimFetch(sqlite3_file* f, sqlite3_int64 off, int n, void** out) {
+    return real(f)->pMethods->xFetch(real(f), off, n, out);
+}
+int shimUnfetch(sqlite3_file* f, sqlite3_int64 off, void* p) { return real(f)->pMethods->xUnfetch(real(f), off, p); }
+
+const sqlite3_io_methods kShimMethods = {
+    3,           shimClose,       shimRead,          shimWrite,      shimTruncate, shimSync,
+    shimFileSize, shimLock,       shimUnlock,        shimCheckReserved, shimFileControl, shimSectorSize,
+    shimDevice,  shimShmMap,      shimShmLock,       shimShmBarrier, shimShmUnmap, shimFetch,
+    shimUnfetch,
+};
+
+int shimOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
+    ShimFile* shim = reinterpret_cast<ShimFile*>(f);
+    shim->base.pMethods = nullptr;
+    shim->real = reinterpret_cast<sqlite3_file*>(shim + 1);
+    shim->real->pMethods = nullptr;
+    shim->path = name;
+    if (int rc = injectedCode(DiskOp::Open, name, SQLITE_CANTOPEN)) return rc;
+    const int rc = realVfs()->xOpen(realVfs(), name, shim->real, flags, outFlags);
+    // Once the system's file is open, xClose must be reachable even on failure.
+    if (shim->real->pMethods) shim->base.pMethods = &kShimMethods;
+    return rc;
+}
+int shimDelete(sqlite3_vfs*, const char* name, int syncDir) {
+    if (int rc = injectedCode(DiskOp::Unlink, name, SQLITE_IOERR_DELETE)) return rc;
+    return realVfs()->xDelete(realVfs(), name, syncDir);
+}
+int shimAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
+    return realVfs()->xAccess(realVfs(), name, flags, out);
+}
+int shimFullPathname(sqlite3_vfs*, const char* name, int n, char* out) {
+    return realVfs()->xFullPathname(realVfs(), name, n, out);
+}
+void* shimDlOpen(sqlite3_vfs*, const char* name) { return realVfs()->xDlOpen(realVfs(), name); }
+void shimDlError(sqlite3_vfs*, int n, char* out) { realVfs()->xDlError(realVfs(), n, out); }
+void (*shimDlSym(sqlite3_vfs*, void* h, const char* sym))(void) { return realVfs()->xDlSym(realVfs(), h, sym); }
+void shimDlClose(sqlite3_vfs*, void* h) { realVfs()->xDlClose(realVfs(), h); }
+int shimRandomness(sqlite3_vfs*, int n, char* out) { return realVfs()->xRandomness(realVfs(), n, out); }
+int shimSleep(sqlite3_vfs*, int us) { return realVfs()->xSleep(realVfs(), us); }
+int shimCurrentTime(sqlite3_vfs*, double* out) { return realVfs()->xCurrentTime(realVfs(), out); }
+int shimGetLastError(sqlite3_vfs*, int n, char* out) { return realVfs()->xGetLastError(realVfs(), n, out); }
+int shimCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out) {
+    return realVfs()->xCurrentTimeInt64(realVfs(), out);
+}
+
+// Registers the layer once; false (and the system's own VFS is used) when it cannot be.
+const char* vfsName() {
+    static const bool registered = [] {
+        sqlite3_vfs* system = sqlite3_vfs_find(nullptr);
+        if (!system || system->iVersion < 2) return false;
+        static sqlite3_vfs shim{};
+        shim.iVersion = 2;
+        shim.szOsFile = static_cast<int>(sizeof(ShimFile)) + system->szOsFile;
+        shim.mxPathname = system->mxPathname;
+        shim.zName = kVfsName;
+        shim.pAppData = system;
+        shim.xOpen = shimOpen;
+        shim.xDelete = shimDelete;
+        shim.xAccess = shimAccess;
+        shim.xFullPathname = shimFullPathname;
+        shim.xDlOpen = shimDlOpen;
+        shim.xDlError = shimDlError;
+        shim.xDlSym = shimDlSym;
+        shim.xDlClose = shimDlClose;
+        shim.xRandomness = shimRandomness;
+        shim.xSleep = shimSleep;
+        shim.xCurrentTime = shimCurrentTime;
+        shim.xGetLastError = shimGetLastError;
+        shim.xCurrentTimeInt64 = shimCurrentTimeInt64;
+        return sqlite3_vfs_register(&shim, 0) == SQLITE_OK;
+    }();
+    return registered ? kVfsName : nullptr;
+}
+
+// A failed write's reason for the player, from SQLite's code and the system's errno.
+std::string reasonFor(sqlite3* db, int rc) {
+    const int primary = rc & 0xFF;
+    if (primary == SQLITE_FULL) return FileUtils::describeWriteError(ENOSPC);
+    if (primary == SQLITE_READONLY) return "the file cannot be written (it is read-only)";
+    const int err = db ? sqlite3_system_errno(db) : 0;
+    if (err != 0) return FileUtils::describeWriteError(err);
+    return std::string("the file cannot be written (") + sqlite3_errstr(rc) + ")";
+}
+
+// Copies are plain database files: rollback mode in their header, since an
+// in-memory database cannot read one marked for WAL (the store turns WAL on
+// again when it opens one).
+void markRollbackMode(std::string& bytes) {
+    if (bytes.size() > 19) bytes[18] = bytes[19] = 1;
+}
+
+// `bytes` deserialized into a fresh in-memory database (a writable copy of
+// them); nullptr with the reason in `why`.
+sqlite3* openBytes(std::string bytes, std::string& why) {
+    markRollbackMode(bytes);
+    sqlite3* mem = nullptr;
+    if (sqlite3_open_v2(":memory:", &mem, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        why = mem ? sqlite3_errmsg(mem) : "out of memory";
+        sqlite3_close(mem);
+        return nullptr;
+    }
+    auto* buf = static_cast<unsigned char*>(sqlite3_malloc64(bytes.size() + 1));
+    if (!buf) {
+        why = "out of memory";
+        sqlite3_close(mem);
+        return nullptr;
+    }
+    std::memcpy(buf, bytes.data(), bytes.size());
+    const int rc = sqlite3_deserialize(mem, "main", buf, static_cast<sqlite3_int64>(bytes.size()),
+                                       static_cast<sqlite3_int64>(bytes.size() + 1),
+                                       SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
+    if (rc != SQLITE_OK) {
+        why = sqlite3_errmsg(mem);
+        sqlite3_close(mem);
+        return nullptr;
+    }
+    return mem;
+}
+
+std::optional<std::string> serialized(sqlite3* mem, std::string& why) {
+    sqlite3_int64 size = 0;
+    unsigned char* p = sqlite3_serialize(mem, "main", &size, 0);
+    if (!p) {
+        why = "the copy could not be written out";
+        return std::nullopt;
+    }
+    std::string bytes(reinterpret_cast<const char*>(p), static_cast<std::size_t>(size));
+    sqlite3_free(p);
+    markRollbackMode(bytes);
+    return bytes;
+}
+
+// Runs `sql` on `db`; false with SQLite's words in `why`.
+bool run(sqlite3* db, const char* sql, std::string& why) {
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) == SQLITE_OK) return true;
+    why = err ? err : sqlite3_errmsg(db);
+    sqlite3_free(err);
+    return false;
+}
+
+// The first column of the first row of `sql`, as text; nullopt on an error.
+std::optional<std::string> firstText(sqlite3* db, const char* sql, std::string& why) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+        why = sqlite3_errmsg(db);
+        return std::nullopt;
+    }
+    std::optional<std::string> out;
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+        const unsigned char* t = sqlite3_column_text(st, 0);
+        out = t ? reinterpret_cast<const char*>(t) : "";
+    } else if (rc == SQLITE_DONE) {
+        out = "";
+    } else {
+        why = sqlite3_errmsg(db);
+    }
+    sqlite3_finalize(st);
+    return out;
+}
 
 enum class OpenResult { Ok, Damaged, Failed };
 
@@ -64,6 +290,8 @@ struct Settings::Impl {
     int groupDepth = 0;
     bool inTransaction = false;  // the group's BEGIN has run
     bool groupDoomed = false;    // a write of the group failed or a rollback was asked for
+    bool frozen = false;         // nothing more is written until close
+    Failure lastFailure;
     // A key maps to nullopt when it is known to be absent.
     std::unordered_map<std::string, std::optional<Value>> cache;
 
@@ -96,7 +324,7 @@ struct Settings::Impl {
         std::error_code ec;
         const bool existed = fs::exists(file, ec);
         const auto bytes = existed ? fs::file_size(file, ec) : 0;
-        int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfsName());
         if (rc != SQLITE_OK) return fail(rc, why);
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, 2000);
@@ -155,8 +383,17 @@ struct Settings::Impl {
             sqlite3_finalize(*st);
             *st = nullptr;
         }
+        // A frozen store's files stay as they are: no checkpoint, the log kept.
+        if (db && frozen) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         if (db) sqlite3_close(db);
         db = nullptr;
+        frozen = false;
+    }
+
+    // Keeps the reason of a failed write (SQLite's code `rc`) for getLastFailure().
+    void noteFailure(int rc, bool possiblyStored) {
+        lastFailure.reason = reasonFor(db, rc);
+        lastFailure.possiblyStored = possiblyStored;
     }
 
     void openAt(const std::string& file) {
@@ -227,8 +464,14 @@ struct Settings::Impl {
 
     // False with a log line when there is no store to write `key` to.
     bool canWrite(const std::string& key, const char* what) {
+        if (frozen) {
+            log("settings: '%s' not %s: the store writes nothing more after a failed write", key.c_str(), what);
+            if (groupDepth > 0) groupDoomed = true;
+            return false;
+        }
         if (db) return true;
         log("settings: '%s' not %s: no open store", key.c_str(), what);
+        lastFailure = {"the settings store is not open", false};
         if (groupDepth > 0) groupDoomed = true;
         return false;
     }
@@ -243,6 +486,7 @@ struct Settings::Impl {
         if (rc == SQLITE_OK) rc = exec("BEGIN IMMEDIATE");
         if (rc != SQLITE_OK) {
             log("settings: cannot start a group of writes (%s)", error().c_str());
+            noteFailure(rc, false);
             groupDoomed = true;
             exec("PRAGMA synchronous=NORMAL");
             return false;
@@ -266,18 +510,23 @@ struct Settings::Impl {
         sqlite3_clear_bindings(st);
         if (rc == SQLITE_DONE) return true;
         log("settings: '%s' not %s (%s)", key.c_str(), what, error().c_str());
+        // Outside a group the write was its own commit, which may have landed.
+        noteFailure(rc, groupDepth == 0);
         if (groupDepth > 0) groupDoomed = true;
         return false;
     }
 
     // Ends the outermost group: commits its transaction, or undoes it when doomed.
     bool endGroup() {
-        bool ok = !groupDoomed;
+        bool ok = !groupDoomed && !frozen;
         if (inTransaction) {
             if (ok) {
                 durableStep("commit");
-                if (exec("COMMIT") != SQLITE_OK) {
-                    log("settings: a group of writes was not stored (%s)", error().c_str());
+                const int rc = exec("COMMIT");
+                if (rc != SQLITE_OK) {
+                    // Its log may hold the whole commit even so: possibly stored.
+                    log("settings: a group of writes was not stored for sure (%s)", error().c_str());
+                    noteFailure(rc, true);
                     ok = false;
                 }
             }
@@ -417,5 +666,181 @@ void Settings::rollbackGroup() {
 }
 
 bool Settings::inGroup() const { return impl_->groupDepth > 0; }
+
+const Settings::Failure& Settings::getLastFailure() const { return impl_->lastFailure; }
+
+bool Settings::probeWrite(std::string& why) {
+    impl_->ensureOpen();
+    sqlite3* db = impl_->db;
+    if (!db) {
+        why = impl_->openError.empty() ? "it is not open" : impl_->openError;
+        return false;
+    }
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        why = "the file cannot be written (it is read-only)";
+        return false;
+    }
+    int rc = impl_->exec("BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK)
+        rc = impl_->exec("INSERT INTO settings(key, value) VALUES('zwoop write probe', 0) "
+                         "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+    if (rc != SQLITE_OK) why = reasonFor(db, rc);
+    if (sqlite3_get_autocommit(db) == 0) impl_->exec("ROLLBACK");
+    return rc == SQLITE_OK;
+}
+
+void Settings::freeze() { impl_->frozen = impl_->db != nullptr; }
+
+bool Settings::isFrozen() const { return impl_->frozen; }
+
+std::optional<std::string> Settings::copyWith(const std::map<std::string, std::string>& attachments,
+                                              std::string& why) {
+    impl_->ensureOpen();
+    if (!impl_->db) {
+        why = "the settings store is not open";
+        return std::nullopt;
+    }
+    sqlite3* mem = nullptr;
+    if (sqlite3_open_v2(":memory:", &mem, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        why = "out of memory";
+        sqlite3_close(mem);
+        return std::nullopt;
+    }
+    std::optional<std::string> bytes;
+    sqlite3_backup* backup = sqlite3_backup_init(mem, "main", impl_->db, "main");
+    int rc = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(mem);
+    if (backup) sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) {
+        why = std::string("the store could not be copied (") + sqlite3_errstr(rc) + ")";
+    } else if (run(mem, "CREATE TABLE attachments(name TEXT PRIMARY KEY, content BLOB)", why)) {
+        sqlite3_stmt* st = nullptr;
+        bool ok = sqlite3_prepare_v2(mem, "INSERT INTO attachments(name, content) VALUES(?1, ?2)", -1, &st,
+                                     nullptr) == SQLITE_OK;
+        for (auto it = attachments.begin(); ok && it != attachments.end(); ++it) {
+            sqlite3_bind_text(st, 1, it->first.data(), static_cast<int>(it->first.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_blob(st, 2, it->second.data(), static_cast<int>(it->second.size()), SQLITE_TRANSIENT);
+            ok = sqlite3_step(st) == SQLITE_DONE;
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        if (ok) {
+            bytes = serialized(mem, why);
+        } else {
+            why = sqlite3_errmsg(mem);
+        }
+    }
+    sqlite3_close(mem);
+    return bytes;
+}
+
+std::optional<Settings::Copy> Settings::readCopy(const std::string& bytes, std::string& why) {
+    sqlite3* mem = openBytes(bytes, why);
+    if (!mem) return std::nullopt;
+    std::optional<Copy> copy;
+    const std::optional<std::string> check = firstText(mem, "PRAGMA quick_check", why);
+    if (check && *check != "ok") why = "integrity check: " + *check;
+    if (check && *check == "ok") {
+        Copy c;
+        bool ok = true;
+        for (const char* sql : {"SELECT key, value FROM settings", "SELECT name, content FROM attachments"}) {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(mem, sql, -1, &st, nullptr) != SQLITE_OK) {
+                why = sqlite3_errmsg(mem);
+                ok = false;
+                break;
+            }
+            const bool values = sql[7] == 'k';
+            int rc = SQLITE_ROW;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+                const unsigned char* k = sqlite3_column_text(st, 0);
+                const std::string key = k ? reinterpret_cast<const char*>(k) : "";
+                if (values) {
+                    c.values[key] = Impl::columnValue(st, 1);
+                } else {
+                    const void* p = sqlite3_column_blob(st, 1);
+                    c.attachments[key] = std::string(static_cast<const char*>(p ? p : ""),
+                                                     static_cast<std::size_t>(sqlite3_column_bytes(st, 1)));
+                }
+            }
+            if (rc != SQLITE_DONE) {
+                why = sqlite3_errmsg(mem);
+                ok = false;
+            }
+            sqlite3_finalize(st);
+            if (!ok) break;
+        }
+        if (ok) copy = std::move(c);
+    }
+    sqlite3_close(mem);
+    return copy;
+}
+
+std::optional<std::string> Settings::storeFromCopy(const std::string& bytes,
+                                                   const std::map<std::string, std::string>& set, std::string& why) {
+    sqlite3* mem = openBytes(bytes, why);
+    if (!mem) return std::nullopt;
+    std::optional<std::string> out;
+    bool ok = run(mem, "DROP TABLE IF EXISTS attachments", why);
+    sqlite3_stmt* st = nullptr;
+    if (ok)
+        ok = sqlite3_prepare_v2(mem,
+                                "INSERT INTO settings(key, value) VALUES(?1, ?2) "
+                                "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                                -1, &st, nullptr) == SQLITE_OK;
+    for (auto it = set.begin(); ok && it != set.end(); ++it) {
+        sqlite3_bind_text(st, 1, it->first.data(), static_cast<int>(it->first.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, it->second.data(), static_cast<int>(it->second.size()), SQLITE_TRANSIENT);
+        ok = sqlite3_step(st) == SQLITE_DONE;
+        sqlite3_reset(st);
+    }
+    if (!ok && why.empty()) why = sqlite3_errmsg(mem);
+    sqlite3_finalize(st);
+    if (ok) ok = run(mem, "VACUUM", why);
+    if (ok) out = serialized(mem, why);
+    sqlite3_close(mem);
+    return out;
+}
+
+Settings::FileState Settings::inspectFile(const std::string& path, std::string& why) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return FileState::Missing;
+        why = std::strerror(errno);
+        return FileState::Unopenable;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        why = "not a regular file";
+        return FileState::Unopenable;
+    }
+    if (st.st_size == 0) {
+        why = "0 bytes";
+        return FileState::Empty;
+    }
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, vfsName());
+    FileState state = FileState::Whole;
+    if (rc != SQLITE_OK) {
+        why = db ? sqlite3_errmsg(db) : "out of memory";
+        state = isDamage(rc) ? FileState::Damaged : FileState::Unopenable;
+    } else {
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, 2000);
+        const auto tables = firstText(db, "SELECT count(*) FROM sqlite_master WHERE name = 'settings'", why);
+        const auto check = tables && *tables != "0" ? firstText(db, "PRAGMA quick_check", why) : std::nullopt;
+        if (!tables) {
+            state = isDamage(sqlite3_extended_errcode(db)) ? FileState::Damaged : FileState::Unopenable;
+        } else if (*tables == "0") {
+            why = "no settings table";
+            state = FileState::Empty;
+        } else if (!check || *check != "ok") {
+            if (check) why = "integrity check: " + *check;
+            state = FileState::Damaged;
+        } else if (!firstText(db, "SELECT count(key), count(value) FROM settings", why)) {
+            state = FileState::Damaged;
+        }
+    }
+    sqlite3_close(db);
+    return state;
+}
 
 }  // namespace zw
