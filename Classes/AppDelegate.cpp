@@ -32,10 +32,9 @@ void showRestoredNotice() {
     if (!SaveStore::instance().wasRestored()) return;
     const int day = DataManager::sharedManager()->getDay();
     const std::string message = zw::format(
-        Common::localize("Part of your saved game was damaged, so Zwoop has put back the copy of the whole save it "
-                         "keeps (day %d). Anything played after that copy was made is lost.",
-                         "セーブデータの一部が壊れていたため、保存してあった控え（%d日目）に戻しました。"
-                         "控えの後に遊んだ分は失われています。")
+        Common::localize("Part of your saved game was damaged, so Zwoop has put back the copy it keeps of your "
+                         "whole save: day %d.",
+                         "セーブデータの一部が壊れていたため、保存してあった控え（%d日目）に戻しました。")
             .c_str(),
         day);
     CustomAlert::create(Common::localize("Save restored", "セーブデータを復元しました"), message, 0, nullptr,

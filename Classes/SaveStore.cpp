@@ -108,11 +108,16 @@ std::optional<SaveStore::OpenProblem> SaveStore::open() {
                     zw::printable(dir + kLockFile, 200).c_str(), why.c_str());
             break;
     }
+    const std::string settings = dir + kSettingsFile;
+    // Before it is opened at all: a store that cannot take writes is left untouched.
+    if (!files().isWritableFile(settings, why)) {
+        return OpenProblem{false, "cannot write the saved settings " + zw::printable(settings, 200) +
+                                      " (the file cannot be written (" + why + "))"};
+    }
     restoredFrom_.clear();
     std::string problem;
     if (!restorePreviousIfDamaged(problem)) return OpenProblem{false, problem};
 
-    const std::string settings = dir + kSettingsFile;
     if (!store().open(settings)) {
         return OpenProblem{false, "cannot open the saved settings " + zw::printable(settings, 200) + " (" +
                                       store().getOpenError() + ")"};
@@ -310,7 +315,12 @@ void SaveStore::afterSingleWrite(bool ok, const std::string& what) {
     if (groupDepth_ > 0) return;
     if (!ok) return failSettings();
     reportUngrouped(what);
-    if (gStoredObserver) gStoredObserver();
+    afterStoredChange();
+}
+
+void SaveStore::afterStoredChange() {
+    renewPreviousVersion();
+    if (!failed_ && gStoredObserver) gStoredObserver();
 }
 
 // ---- lists -----------------------------------------------------------------------------------
@@ -342,7 +352,7 @@ SaveStore::FileWrite SaveStore::writeList(const char* name, const zw::ValueMap& 
         return FileWrite::Failed;
     }
     reportUngrouped(name);
-    if (gStoredObserver) gStoredObserver();
+    afterStoredChange();
     return FileWrite::Written;
 }
 
@@ -360,7 +370,7 @@ SaveStore::FileWrite SaveStore::removeList(const char* name) {
         return FileWrite::Failed;
     }
     reportUngrouped(name);
-    if (gStoredObserver) gStoredObserver();
+    afterStoredChange();
     return FileWrite::Written;
 }
 
@@ -469,10 +479,17 @@ bool SaveStore::landFiles(const std::string& record, bool logGameLines) {
 
 void SaveStore::renewPreviousVersion() {
     std::map<std::string, std::string> lists;
-    for (const char* name : kLists) {
-        if (std::optional<std::string> bytes = bytesOf(pathOf(name))) lists[name] = std::move(*bytes);
-    }
     std::string why;
+    for (const char* name : kLists) {
+        std::optional<std::string> bytes = bytesOf(pathOf(name));
+        if (!bytes) continue;
+        // A list damaged from outside since it was written must not spoil the good copy.
+        if (files().isDamagedSaveFile(std::vector<uint8_t>(bytes->begin(), bytes->end()), emptyIsDamage(name), why)) {
+            zw::log("save: %s is damaged (%s); the previous version of the save is kept as it was", name, why.c_str());
+            return;
+        }
+        lists[name] = std::move(*bytes);
+    }
     const std::optional<std::string> copy = store().copyWith(lists, why);
     if (!copy) {
         zw::log("save: the previous version of the save is not renewed (%s)", why.c_str());

@@ -81,6 +81,13 @@ public:
     // be stored when a write fails. Empty: none.
     static void setStoredChangeObserver(std::function<void()> observer);
 
+    // ---- the previous version ------------------------------------------------------
+    // A copy of the whole save from one instant (the store by SQLite's online
+    // backup, both lists inside it), written in one atomic replace as
+    // kPreviousFile. Renewed after every stored change (bench/bench_save measures
+    // what that costs); called by hand only by benchmarks.
+    void renewPreviousVersion();
+
     // ---- failures --------------------------------------------------------------
     // A write of the save that failed: where, what and why.
     struct Failure {
@@ -117,6 +124,8 @@ private:
     std::string pathOf(const std::string& name) const;
     // A write outside any group: stored at once, or the failure.
     void afterSingleWrite(bool ok, const std::string& what);
+    // The previous version renewed, then the observer told.
+    void afterStoredChange();
     void reportUngrouped(const std::string& what);
     // Ends writing for this run; `mayBeStored`: the change under way may be on
     // the disk (a commit whose sync failed, files being put in place), so the
@@ -134,8 +143,6 @@ private:
     void finishCutShortGroup();
     void setAsideOrphanFiles();
 
-    // The previous version of the whole save.
-    void renewPreviousVersion();
     // At open: a damaged store or list is replaced by the previous version when
     // it is good; false (with `problem`) when that could not be written.
     bool restorePreviousIfDamaged(std::string& problem);

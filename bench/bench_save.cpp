@@ -1,7 +1,9 @@
 // What keeping the save whole costs: a purchase (the money and the item counts)
-// as one grouped change against the same two writes made one after the other,
-// and a launch over a stored game (every value checked). Files go to a fresh
-// folder under $ZWOOP_BENCH_DIR (default: the system temp folder).
+// as one grouped change (with the previous version of the whole save renewed
+// after it) against the same two writes made one after the other, the renewal
+// of the previous version alone, and a launch over a stored game (every value
+// checked). Files go to a fresh folder under $ZWOOP_BENCH_DIR (default: the
+// system temp folder).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "DataManager.h"
+#include "SaveStore.h"
 #include "zw/FileUtils.h"
 #include "zw/Log.h"
 #include "zw/Random.h"
@@ -82,6 +85,20 @@ void BM_PurchaseGroupedVsUngrouped(benchmark::State& state) {
     state.counters["plain_p99_us"] = percentile(plain, 0.99);
 }
 BENCHMARK(BM_PurchaseGroupedVsUngrouped)->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+// The previous version of the whole save: the store copied by SQLite's online
+// backup with both lists, written in one atomic replace (temp file, fsync,
+// rename, fsync of the folder).
+void BM_PreviousVersionRenewal(benchmark::State& state) {
+    SaveFolder folder;
+    DataManager* g = DataManager::sharedManager();
+    g->groupedChange([&] { g->addItem("0", 1); });
+    std::vector<double> times;
+    for (auto _ : state) times.push_back(microseconds([] { SaveStore::instance().renewPreviousVersion(); }));
+    state.counters["median_us"] = percentile(times, 0.5);
+    state.counters["p99_us"] = percentile(times, 0.99);
+}
+BENCHMARK(BM_PreviousVersionRenewal)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 // A launch over a game in progress: the store, the catalogue, the counts and the
 // calendar read and checked, nothing to repair.

@@ -141,6 +141,21 @@ TEST(Autoplay, OneGenerationEndsInTheNextWithTheRebirthsValues) {
     zw::Settings::instance().close();
 }
 
+TEST(Autoplay, GenerationsOfPlayWriteTheSaveOnlyInGroupedChanges) {
+    // Every outcome is one grouped change, so a kill leaves a state between two
+    // outcomes; the check mode reports (and fails the run on) any other write.
+    for (const char* strategy : {"random", "greedy"}) {
+        SCOPED_TRACE(strategy);
+        TempFolder dir;
+        const auto r = zwtest::runProgram(dir.path(),
+                                          {"--headless", "--fast", "--autoplay", "3", "--strategy", strategy, "--seed",
+                                           "11", "--data-dir", (dir.path() / "data").string()},
+                                          {{"ZWOOP_CHECK_GROUPED", "1"}}, 300);
+        EXPECT_EQ(r.exitCode, 0) << r.err.substr(r.err.size() > 2000 ? r.err.size() - 2000 : 0);
+        EXPECT_EQ(r.err.find("save check:"), std::string::npos) << r.err.substr(r.err.find("save check:"), 200);
+    }
+}
+
 TEST(Autoplay, FlagsThatDoNotGoTogetherAreRefused) {
     TempFolder dir;
     const std::pair<std::vector<std::string>, std::string> cases[] = {

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -149,26 +150,72 @@ TEST_F(Program, ABadTokenIsQuotedShortAndWithoutControlBytes) {
     EXPECT_NE(r.err.find("not '\\x1B[2J" + std::string(76, 'x') + "...'"), std::string::npos) << r.err;
 }
 
-TEST_F(Program, AReadOnlySaveFolderIsToldAndLeftAsItIs) {
+TEST_F(Program, ASaveThatCannotBeWrittenIsToldAndLeftAsItIs) {
     ASSERT_EQ(runHeadless("quit\n").exitCode, 0);
     const fs::path data = dir_ / "data";
+    const fs::path store = data / "settings.sqlite";
     std::map<std::string, std::string> before;
     for (const auto& e : fs::directory_iterator(data)) before[e.path().filename().string()] = readFile(e.path());
     ASSERT_TRUE(before.count("settings.sqlite") && before.count("dayEvents.plist"));
     chmod(dir_.c_str(), 0755);  // the script and the folder are reachable for that user
-    chmod(data.c_str(), 0555);
+    struct Case {
+        const char* what;
+        mode_t folder, file;  // the modes of the folder and of the store
+        std::string said;
+    };
+    const Case cases[] = {
+        {"a read-only folder", 0555, 0644, "cannot save in the folder " + data.string()},
+        {"a read-only store in a writable folder", 0777, 0444,
+         "cannot write the saved settings " + store.string() + " (the file cannot be written (Permission denied))"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        chmod(data.c_str(), c.folder);
+        chmod(store.c_str(), c.file);
+        Outcome r =
+            run({"--headless", "--data-dir", data.string(), "--script", write("s.txt", "dump\n").string()}, true);
+        chmod(data.c_str(), 0755);
+        chmod(store.c_str(), 0644);
+        ASSERT_NE(r.exitCode, 126) << "could not drop to an unprivileged user";
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("--data-dir"), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty()) << "nothing was played: " << r.out;
+        std::map<std::string, std::string> after;
+        for (const auto& e : fs::directory_iterator(data)) after[e.path().filename().string()] = readFile(e.path());
+        after.erase("zwoop.lock");  // the lock may be made by the copy that is refused
+        std::map<std::string, std::string> same = before;
+        same.erase("zwoop.lock");
+        EXPECT_EQ(after, same);
+    }
+}
 
-    Outcome r = run({"--headless", "--data-dir", data.string(), "--script", write("s.txt", "dump\n").string()}, true);
-    chmod(data.c_str(), 0755);
-    ASSERT_NE(r.exitCode, 126) << "could not drop to an unprivileged user";
+TEST_F(Program, ASecondCopyOnTheSameSaveIsRefused) {
+    ASSERT_EQ(runHeadless("quit\n").exitCode, 0);
+    const fs::path data = dir_ / "data";
+    // The lock a running copy holds.
+    const int fd = open((data / "zwoop.lock").c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+    const std::string settings = readFile(data / "settings.sqlite");
+    Outcome r = runHeadless("dump\n");
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("cannot save in the folder " + data.string()), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("Permission denied"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("--data-dir"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Zwoop is already running with this save folder: " + data.string()), std::string::npos)
+        << r.err;
     EXPECT_TRUE(r.out.empty()) << "nothing was played: " << r.out;
-    std::map<std::string, std::string> after;
-    for (const auto& e : fs::directory_iterator(data)) after[e.path().filename().string()] = readFile(e.path());
-    EXPECT_EQ(after, before);
+    EXPECT_EQ(readFile(data / "settings.sqlite"), settings);
+    close(fd);
+    EXPECT_EQ(runHeadless("quit\n").exitCode, 0);  // once the first copy is gone
+}
+
+TEST_F(Program, AFolderThatIsALinkToNothingIsSaidSo) {
+    fs::create_symlink(dir_ / "gone", dir_ / "link");
+    Outcome r = run({"--headless", "--data-dir", (dir_ / "link").string()});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("it is a symbolic link to '" + (dir_ / "gone").string() + "', which does not exist"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("File exists"), std::string::npos) << r.err;
 }
 
 TEST_F(Program, AMalformedScriptStopsBeforeAnythingRuns) {

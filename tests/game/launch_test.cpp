@@ -1,6 +1,9 @@
 // The launch: host requests in order, the first scene in each case, and the trips
 // to the background and back.
+#include <fstream>
+
 #include "AppDelegate.h"
+#include "CustomAlert.h"
 #include "FireBaseBridge.h"
 #include "GameStateFixture.h"
 #include "host/RecordingHost.h"
@@ -95,6 +98,27 @@ TEST_F(Launch, FirstSceneByGenerationAndFirstDay) {
         EXPECT_EQ(hostMethods(), expected) << c.what;
         EXPECT_EQ(FireBaseBridge::_doCallback, c.alerts) << c.what;
     }
+}
+
+TEST_F(Launch, ASavePutBackFromItsPreviousVersionIsSaidOverTheFirstScene) {
+    storeGeneration(0, true, 12);
+    game()->groupedChange([] {});  // the previous version of the whole save is kept
+    DataManager::destroyForTests();
+    zw::Settings::instance().close();
+    std::ofstream(dir + DataManager::kItemCountsFile, std::ios::trunc) << "<plist><dict><key>0</key>";
+    std::string problem;
+    ASSERT_TRUE(DataManager::openSave(problem)) << problem;
+
+    EXPECT_TRUE(app.applicationDidFinishLaunching());
+    zw::Scene* scene = zw::Director::instance().getRunningScene();
+    ASSERT_NE(scene, nullptr);
+    const CustomAlert* notice = nullptr;
+    for (zw::Node* n : scene->getChildren())
+        if (auto* a = dynamic_cast<CustomAlert*>(n)) notice = a;
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->getTitle(), "Save restored");
+    EXPECT_NE(notice->getMessage().find("day 12"), std::string::npos) << notice->getMessage();
+    EXPECT_EQ(DataManager::sharedManager()->getDay(), 12);
 }
 
 TEST_F(Launch, BackgroundAndBackKeepTheSceneAndSendEachEventOnce) {

@@ -5,8 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cfloat>
 #include <climits>
+#include <cstring>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -15,6 +17,7 @@
 #include <sstream>
 
 #include "GameStateFixture.h"
+#include "SaveStore.h"
 #include "base/AtomicFile.h"
 #include "zw/Log.h"
 
@@ -184,6 +187,94 @@ TEST_F(Save, RebirthKilledAtAnyStepIsTheOldGenerationOrTheNewOne) {
     EXPECT_EQ(seen.size(), 2u);
 }
 
+TEST_F(Save, AFailedWriteEndsWritingAndTheRelaunchFindsTheStateBeforeOrAfter) {
+    DataManager* g = game();
+    g->groupedChange([&] {
+        g->addItem("0", 2);
+        g->addItem("3", 1);
+        g->setMedal(80);
+        g->setDay(30);
+        g->setScore(120.f);
+    });
+    const std::string before = stateOf(relaunch());
+    DataManager::destroyForTests();
+    const auto prepared = snapshot();
+    auto rebirth = [] {
+        DataManager* d = DataManager::sharedManager();
+        d->groupedChange([d] {
+            d->setMedal(d->getMedal() + d->getPrizeMedal());
+            d->resetGameScores();
+        });
+    };
+    useSeed();
+    rebirth();
+    const std::string after = stateOf(relaunch());
+    ASSERT_NE(after, before);
+
+    int failures = 0;
+    SaveStore::setFailureHandler([&](const SaveStore::Failure& f) {
+        ++failures;
+        EXPECT_EQ(f.folder, dir);
+        EXPECT_FALSE(f.reason.empty());
+    });
+    std::set<std::string> seen;
+    const std::pair<zw::DiskOp, const char*> ops[] = {{zw::DiskOp::Open, "open"},
+                                                      {zw::DiskOp::Write, "write"},
+                                                      {zw::DiskOp::Sync, "sync"},
+                                                      {zw::DiskOp::Rename, "rename"},
+                                                      {zw::DiskOp::Unlink, "unlink"}};
+    int rounds = 0;
+    for (const auto& [op, opName] : ops) {
+        for (int k = 1;; ++k) {
+            const int err = k % 2 ? ENOSPC : EIO;
+            SCOPED_TRACE(std::string("the rebirth's ") + opName + " number " + std::to_string(k) + " fails with " +
+                         std::strerror(err));
+            DataManager::destroyForTests();
+            restore(prepared);
+            DataManager* d = game();
+            useSeed();
+            failures = 0;
+            int seenOps = 0;
+            zw::setDiskFailureHook([&, kind = op](zw::DiskOp o, const std::string& path) {
+                if (o != kind || path.compare(0, dir.size(), dir) != 0) return 0;
+                return ++seenOps == k ? err : 0;
+            });
+            rebirth();
+            zw::setDiskFailureHook({});
+            if (seenOps < k) break;  // the rebirth did not need that many
+            ++rounds;
+            // Only a file's .bak may fail without ending play: the change is whole without it.
+            EXPECT_LE(failures, 1);
+            EXPECT_EQ(SaveStore::instance().hasFailed(), failures == 1);
+            if (failures == 1) {
+                // Play goes on in memory for the rest of the frame, but nothing more is written.
+                const auto atFailure = snapshot();
+                d->setStopSound(true);
+                d->groupedChange([d] {
+                    d->setDay(d->getDay() + 1);
+                    d->addItem("3", 1);
+                });
+                d->setDayEventDone();
+                EXPECT_TRUE(snapshot() == atFailure) << "a file changed after the failure";
+            }
+
+            zw::LogCapture log;
+            const std::string state = stateOf(relaunch());
+            EXPECT_TRUE(state == before || state == after) << state;
+            if (failures == 0) {
+                EXPECT_EQ(state, after);
+            }
+            seen.insert(state == before ? "before" : "after");
+            EXPECT_TRUE(repairLines(log).empty()) << repairLines(log).front();
+            EXPECT_TRUE(leftovers().empty()) << leftovers().front();
+            EXPECT_EQ(stateOf(relaunch()), state);
+        }
+    }
+    SaveStore::setFailureHandler({});
+    EXPECT_GE(rounds, 10);
+    EXPECT_EQ(seen.size(), 2u);  // a failure before the commit, and one after it (or a sync that kept it)
+}
+
 TEST_F(Save, BadStoredValuesLoadAsDocumented) {
     struct Case {
         const char* key;
@@ -291,6 +382,92 @@ TEST_F(Save, CalendarIsCheckedDayByDay) {
     EXPECT_TRUE(repairLines(log).empty());
 }
 
+TEST_F(Save, AnEmptyCalendarFallsBackOnItsPreviousVersion) {
+    DataManager* g = game();
+    g->setDayEventDone();  // day 1 played: the calendar's .bak is the one before
+    g->groupedChange([g] { g->setDay(3); });
+    const zw::ValueMap played = g->getDayEvents();
+    DataManager::destroyForTests();
+    fs::remove(dir + SaveStore::kPreviousFile);  // an older save, without a previous version of the whole
+    writeFile(dir + DataManager::kDayEventsFile, "<dict/>");
+
+    zw::LogCapture log;
+    g = relaunch();
+    EXPECT_TRUE(log.contains("an empty dictionary"));
+    EXPECT_EQ(g->getDayEvents(), played);
+    EXPECT_EQ(g->getDayEvents().at("1").asInt(), DayEventDone);  // the opening story is not told again
+    EXPECT_EQ(readWritable(DataManager::kDayEventsFile), played);
+}
+
+TEST_F(Save, ADayThatIsPastNeverStillHoldsItsFixedEvent) {
+    // Play: days slept through with their postcard still to come are done with the day.
+    DataManager* g = game();
+    g->groupedChange([g] { g->setDay(18); });
+    ASSERT_EQ(g->getDayEvents().at("19").asInt(), DayEventPostcard);
+    std::vector<int> atTheEnd;
+    DataManager::setGroupedChangeObserver([&] { atTheEnd.push_back(g->getDayEvents().at("19").asInt()); });
+    g->groupedChange([g] { g->setDay(20); });  // oversleeping: two days
+    DataManager::setGroupedChangeObserver({});
+    EXPECT_EQ(atTheEnd, std::vector<int>{DayEventDone});  // in the same change as the day
+
+    // Loading: an older calendar (a .bak put back) whose past days still hold their
+    // fixed events has them marked done, so neither the first day's story nor a
+    // rehearsal comes back; days ahead keep theirs.
+    g->groupedChange([g] { g->setDay(20); });
+    DataManager::destroyForTests();
+    std::string body = "<dict>";
+    for (int d = 1; d <= 30; ++d) {
+        const int event = DataManager::getFixedEvent(d);
+        body += "<key>" + std::to_string(d) + "</key><integer>" + std::to_string(event) + "</integer>";
+    }
+    writeFile(dir + DataManager::kDayEventsFile, body + "</dict>");
+    zw::LogCapture log;
+    g = relaunch();
+    for (int d : {1, 9, 10, 19}) EXPECT_EQ(g->getDayEvents().at(std::to_string(d)).asInt(), DayEventDone) << d;
+    EXPECT_EQ(g->getDayEvents().at("29").asInt(), DayEventPostcard);
+    EXPECT_EQ(g->getDayEvents().at("30").asInt(), DayEventChampionship);
+    EXPECT_EQ(repairLines(log).size(), 4u);
+    log.clear();
+    relaunch();
+    EXPECT_TRUE(repairLines(log).empty());
+}
+
+TEST_F(Save, LoadingFaultsAreRepairedWithTheirLogLine) {
+    // A store holding "shop" (and money) but no "day" holds no game: the new game
+    // writes every key of a game, so nothing of the old one survives it.
+    zw::Settings& store = zw::Settings::instance();
+    store.setIntegerForKey("shop", 1);
+    store.setIntegerForKey("medal", 70);
+    store.setIntegerForKey("reborn", 4);
+    store.setFloatForKey("BestScore", 12.5f);
+    DataManager* g = game();
+    EXPECT_EQ(g->getShop(), ShopNotVisited);
+    EXPECT_EQ(g->getMedal(), 0);
+    EXPECT_EQ(g->getRebornCount(), 0);
+    EXPECT_FLOAT_EQ(g->getBestScore(), 12.5f);  // the player's record is not a game's
+    g = relaunch();
+    EXPECT_EQ(g->getShop(), ShopNotVisited);
+
+    // A number that does not parse whole is a wrong value, repaired like any other.
+    g->groupedChange([g] { g->setDay(12); });
+    DataManager::destroyForTests();
+    writeFile(dir + DataManager::kItemCountsFile,
+              "<dict><key>0</key><integer>5junk</integer><key>3</key><integer>junk</integer>"
+              "<key>4</key><real>/in</real><key>5</key><integer> 2 </integer></dict>");
+    zw::LogCapture log;
+    g = relaunch();
+    EXPECT_EQ(g->getItemCount("0"), 0);
+    EXPECT_EQ(g->getItemCount("3"), 0);
+    EXPECT_EQ(g->getItemCount("4"), 0);
+    EXPECT_EQ(g->getItemCount("5"), 2);
+    ASSERT_EQ(repairLines(log).size(), 3u);
+    EXPECT_NE(repairLines(log)[0].find("held the text '5junk', not a number"), std::string::npos)
+        << repairLines(log)[0];
+    log.clear();
+    relaunch();
+    EXPECT_TRUE(repairLines(log).empty());
+}
+
 TEST_F(Save, DamagedListsFallBackOnTheirPreviousVersion) {
     struct Case {
         const char* what;
@@ -344,6 +521,75 @@ TEST_F(Save, DamagedListsFallBackOnTheirPreviousVersion) {
         relaunch();
         EXPECT_FALSE(log.contains("is damaged"));
     }
+}
+
+TEST_F(Save, ADamagedFileBringsBackThePreviousVersionOfTheWholeSave) {
+    struct Case {
+        const char* what;
+        const char* file;
+        std::function<std::string(const std::string&)> damage;  // the file's bytes -> its damaged bytes
+    };
+    const auto garbage = [](const std::string& bytes) {
+        std::string out = bytes;
+        for (std::size_t i = bytes.size() / 4; i < bytes.size(); ++i) out[i] = static_cast<char>(0x5a ^ (i & 0x7f));
+        return out;
+    };
+    const auto half = [](const std::string& bytes) { return bytes.substr(0, bytes.size() / 2); };
+    const Case cases[] = {
+        {"a damaged store", DataManager::kSettingsFile, garbage},
+        {"an empty store", DataManager::kSettingsFile, [](const std::string&) { return std::string(); }},
+        {"a calendar cut short", DataManager::kDayEventsFile, half},
+        {"an empty calendar", DataManager::kDayEventsFile,
+         [](const std::string&) { return std::string("<plist version=\"1.0\"><dict/></plist>"); }},
+        {"counts cut short", DataManager::kItemCountsFile, half},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataManager::destroyForTests();
+        restore({});
+        DataManager* g = game();
+        g->groupedChange([g] {
+            g->addItem("0", 2);
+            g->setMedal(40);
+            g->setDayEventDone();
+            g->setDay(12);
+        });
+        const std::string kept = stateOf(relaunch());
+        DataManager::destroyForTests();
+        zw::Settings::instance().close();  // the store's log into its file, as a clean exit leaves it
+        const std::string path = dir + c.file;
+        const std::string damaged = c.damage(readBytes(path));
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << damaged;
+
+        zw::LogCapture log;
+        std::string problem;
+        ASSERT_TRUE(DataManager::openSave(problem)) << problem;
+        EXPECT_TRUE(SaveStore::instance().wasRestored());
+        EXPECT_EQ(stateOf(game()), kept);
+        EXPECT_TRUE(log.contains(std::string("save: ") + c.file + " is damaged")) << c.what;
+        EXPECT_EQ(readBytes(path + ".corrupt-1"), damaged);  // the damaged bytes are kept
+        // The save put back is whole: the next launch has nothing to repair.
+        log.clear();
+        EXPECT_EQ(stateOf(relaunch()), kept);
+        EXPECT_FALSE(SaveStore::instance().wasRestored());
+        EXPECT_TRUE(repairLines(log).empty()) << repairLines(log).front();
+    }
+
+    // Without a good previous version each file is handled on its own, as before.
+    DataManager::destroyForTests();
+    restore({});
+    DataManager* g = game();
+    g->groupedChange([g] { g->setDay(12); });
+    DataManager::destroyForTests();
+    zw::Settings::instance().close();
+    std::ofstream(dir + SaveStore::kPreviousFile, std::ios::binary | std::ios::trunc) << "not a database";
+    std::ofstream(dir + DataManager::kSettingsFile, std::ios::binary | std::ios::trunc) << std::string(4096, 'x');
+    zw::LogCapture log;
+    std::string problem;
+    ASSERT_TRUE(DataManager::openSave(problem)) << problem;
+    EXPECT_FALSE(SaveStore::instance().wasRestored());
+    EXPECT_TRUE(log.contains("its previous version " + dir + SaveStore::kPreviousFile + " is damaged too"));
+    EXPECT_EQ(game()->getDay(), 1);  // a new game, as a store that lost its game gives
 }
 
 TEST_F(Save, AStoreThatLostItsGameStartsANewOneWithItsOwnCalendar) {

@@ -92,6 +92,9 @@ public:
     // Whether `fullPath` is absent or a regular file that can be read; the reason
     // in `why` when it is neither (a link, a folder, no permission).
     bool isUsableSaveFile(const std::string& fullPath, std::string& why) const;
+    // Whether `fullPath` is absent or may be written in place (not read-only,
+    // not immutable); the system's reason in `why` when not.
+    bool isWritableFile(const std::string& fullPath, std::string& why) const;
     // A fresh name beside `fullPath` for a version written now and moved into
     // place later (moveSaveFile); unique across runs. One left over is removed
     // at a later launch with the temp files (removeLeftoverTempFiles).

@@ -2,6 +2,7 @@
 #include "zw/FileUtils.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -352,6 +353,13 @@ bool FileUtils::isUsableSaveFile(const std::string& fullPath, std::string& why) 
         return false;
     }
     return true;
+}
+
+bool FileUtils::isWritableFile(const std::string& fullPath, std::string& why) const {
+    if (::access(fullPath.c_str(), W_OK) == 0) return true;
+    if (errno == ENOENT) return true;
+    why = std::strerror(errno);
+    return false;
 }
 
 std::string FileUtils::stagingPathFor(const std::string& fullPath) const { return stagingNameFor(fullPath); }

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 #include "base/AtomicFile.h"
 #include "zw/FileUtils.h"
@@ -45,11 +46,15 @@ sqlite3_vfs* realVfs() { return static_cast<sqlite3_vfs*>(sqlite3_vfs_find(kVfsN
 
 sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<ShimFile*>(f)->real; }
 
+// The errno of the last injected failure, for SQLite's question about it.
+int gInjectedErrno = 0;
+
 // SQLite's code for an injected failure of `op` on the file, SQLITE_OK when none.
 int injectedCode(DiskOp op, const char* path, int code) {
     const int err = path ? injectedDiskError(op, path) : 0;
     if (err == 0) return SQLITE_OK;
     errno = err;
+    gInjectedErrno = err;
     if (op == DiskOp::Write && (err == ENOSPC || err == EDQUOT)) return SQLITE_FULL;
     return code;
 }
@@ -129,7 +134,10 @@ void shimDlClose(sqlite3_vfs*, void* h) { realVfs()->xDlClose(realVfs(), h); }
 int shimRandomness(sqlite3_vfs*, int n, char* out) { return realVfs()->xRandomness(realVfs(), n, out); }
 int shimSleep(sqlite3_vfs*, int us) { return realVfs()->xSleep(realVfs(), us); }
 int shimCurrentTime(sqlite3_vfs*, double* out) { return realVfs()->xCurrentTime(realVfs(), out); }
-int shimGetLastError(sqlite3_vfs*, int n, char* out) { return realVfs()->xGetLastError(realVfs(), n, out); }
+int shimGetLastError(sqlite3_vfs*, int n, char* out) {
+    if (gInjectedErrno) return gInjectedErrno;
+    return realVfs()->xGetLastError(realVfs(), n, out);
+}
 int shimCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out) {
     return realVfs()->xCurrentTimeInt64(realVfs(), out);
 }
@@ -168,7 +176,9 @@ std::string reasonFor(sqlite3* db, int rc) {
     const int primary = rc & 0xFF;
     if (primary == SQLITE_FULL) return FileUtils::describeWriteError(ENOSPC);
     if (primary == SQLITE_READONLY) return "the file cannot be written (it is read-only)";
-    const int err = db ? sqlite3_system_errno(db) : 0;
+    int err = db ? sqlite3_system_errno(db) : 0;
+    if (err == 0) err = gInjectedErrno;  // SQLite does not ask for every code
+    gInjectedErrno = 0;
     if (err != 0) return FileUtils::describeWriteError(err);
     return std::string("the file cannot be written (") + sqlite3_errstr(rc) + ")";
 }

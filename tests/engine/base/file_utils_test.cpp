@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cfloat>
 #include <filesystem>
 
@@ -119,6 +121,34 @@ TEST_F(FileUtilsTest, ReadsListsWrittenByOtherTools) {
 
     TempFolder::write(dir / "list.plist", "<plist><array><integer>1</integer><string>x</string></array></plist>");
     EXPECT_EQ(files().getValueVectorFromFile(dir / "list.plist"), (ValueVector{Value(1), Value("x")}));
+}
+
+TEST_F(FileUtilsTest, ANumberIsReadOnlyWhenItsWholeTextIsOne) {
+    // Anything else stays the text it was, so a checked reader sees that it is wrong.
+    const std::pair<const char*, Value> cases[] = {
+        {"<integer>5</integer>", Value(5)},
+        {"<integer>\n -12 \t</integer>", Value(-12)},
+        {"<integer>+7</integer>", Value(7)},
+        {"<integer>5junk</integer>", Value("5junk")},
+        {"<integer>junk</integer>", Value("junk")},
+        {"<integer></integer>", Value("")},
+        {"<integer>5.5</integer>", Value("5.5")},
+        {"<integer>99999999999999999999</integer>", Value("99999999999999999999")},
+        {"<real>2.5</real>", Value(2.5)},
+        {"<real>-1e3</real>", Value(-1000.0)},
+        {"<real>/in</real>", Value("/in")},
+        {"<real>3x</real>", Value("3x")},
+        {"<real></real>", Value("")},
+    };
+    for (const auto& [element, expected] : cases) {
+        SCOPED_TRACE(element);
+        const std::string text = std::string("<plist><dict><key>n</key>") + element + "</dict></plist>";
+        const ValueMap m = files().getValueMapFromData(text.data(), text.size());
+        ASSERT_EQ(m.count("n"), 1u);
+        EXPECT_EQ(m.at("n"), expected);
+    }
+    const std::string inf = "<plist><dict><key>n</key><real>-inf</real></dict></plist>";
+    EXPECT_EQ(files().getValueMapFromData(inf.data(), inf.size()).at("n").asDouble(), -INFINITY);
 }
 
 TEST_F(FileUtilsTest, MissingOrMalformedListsReadEmptyWithOneLogLine) {

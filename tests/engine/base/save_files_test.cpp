@@ -135,6 +135,32 @@ TEST(SaveFiles, DamagedFileIsSetAsideAndItsPreviousVersionUsed) {
         EXPECT_EQ(TempFolder::read(path + ".corrupt-2"), "again");
     }
 
+    // A previous version that is there but cannot be read is said so, not taken for none.
+    {
+        TempFolder dir;
+        const std::string path = dir / "itemCounts.plist";
+        TempFolder::write(path, "<plist><dict>");
+        fs::create_directory(path + ".bak");
+        zw::LogCapture cap;
+        EXPECT_EQ(files().readSaveFile(path).state, FileUtils::SaveFileState::Lost);
+        ASSERT_EQ(cap.lines().size(), 1u);
+        EXPECT_NE(cap.lines()[0].find("its previous version cannot be read (not a regular file)"), std::string::npos)
+            << cap.lines()[0];
+    }
+    // An empty dictionary, where every save holds entries, counts as damaged when asked.
+    {
+        TempFolder dir;
+        const std::string path = dir / "dayEvents.plist";
+        TempFolder::write(path, listText({}));
+        TempFolder::write(path + ".bak", listText(good));
+        EXPECT_EQ(files().readSaveFile(path).state, FileUtils::SaveFileState::Read);
+        zw::LogCapture cap;
+        const FileUtils::SaveFileRead r = files().readSaveFile(path, true);
+        EXPECT_EQ(r.state, FileUtils::SaveFileState::Restored);
+        EXPECT_EQ(r.map, good);
+        EXPECT_TRUE(cap.contains("an empty dictionary"));
+    }
+
     TempFolder dir;
     EXPECT_EQ(files().readSaveFile(dir / "none.plist").state, FileUtils::SaveFileState::Missing);
     fs::create_directory(dir / "folder.plist");

@@ -7,8 +7,11 @@
 
 #include <cfloat>
 #include <cmath>
-#include <functional>
+#include <cerrno>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
 
 #include "TempFolder.h"
 #include "base/AtomicFile.h"
@@ -287,6 +290,85 @@ TEST_F(SettingsTest, StoredTypesAreReadAsTheyAreAndAnEmptyFileIsSaidToBeFresh) {
     ASSERT_TRUE(store().open(dbPath()));
     EXPECT_TRUE(cap.contains("was empty (0 bytes); starting a fresh store"));
     EXPECT_TRUE(store().getOpenError().empty());
+}
+
+}  // namespace
+
+namespace {
+
+using SettingsCopies = SettingsTest;
+
+TEST_F(SettingsCopies, ACopyCarriesTheStoreAndItsAttachmentsAndBecomesAStoreAgain) {
+    store().setIntegerForKey("day", 12);
+    store().setStringForKey("name", "x");
+    std::string why;
+    const std::optional<std::string> bytes = store().copyWith({{"list.plist", std::string("a\0b", 3)}}, why);
+    ASSERT_TRUE(bytes) << why;
+    const std::optional<zw::Settings::Copy> copy = zw::Settings::readCopy(*bytes, why);
+    ASSERT_TRUE(copy) << why;
+    EXPECT_EQ(copy->values.at("day").asInt(), 12);
+    EXPECT_EQ(copy->values.at("name").asString(), "x");
+    EXPECT_EQ(copy->attachments.at("list.plist"), std::string("a\0b", 3));
+
+    // Made into a store with a key set, it opens like any other.
+    const std::optional<std::string> restored = zw::Settings::storeFromCopy(*bytes, {{"note", "put back"}}, why);
+    ASSERT_TRUE(restored) << why;
+    store().close();
+    TempFolder::write(dbPath(), *restored);
+    for (const char* suffix : {"-wal", "-shm"}) fs::remove(dbPath() + suffix);
+    EXPECT_EQ(zw::Settings::inspectFile(dbPath(), why), zw::Settings::FileState::Whole) << why;
+    ASSERT_TRUE(store().open(dbPath()));
+    EXPECT_EQ(store().getIntegerForKey("day"), 12);
+    EXPECT_EQ(store().getStringForKey("note"), "put back");
+    EXPECT_EQ(raw("SELECT count(*) FROM sqlite_master WHERE name = 'attachments'"), "0");
+
+    // A damaged copy is refused, and so is a damaged or empty store file.
+    std::string cut = *bytes;
+    for (std::size_t i = 2048; i < cut.size(); ++i) cut[i] = 'Z';
+    EXPECT_FALSE(zw::Settings::readCopy(cut, why));
+    EXPECT_FALSE(zw::Settings::readCopy("not a database", why));
+    TempFolder::write(dir / "cut.sqlite", cut);
+    EXPECT_EQ(zw::Settings::inspectFile(dir / "cut.sqlite", why), zw::Settings::FileState::Damaged);
+    TempFolder::write(dir / "empty.sqlite", "");
+    EXPECT_EQ(zw::Settings::inspectFile(dir / "empty.sqlite", why), zw::Settings::FileState::Empty);
+    EXPECT_EQ(zw::Settings::inspectFile(dir / "none.sqlite", why), zw::Settings::FileState::Missing);
+}
+
+TEST_F(SettingsCopies, ACommitWhoseSyncFailsIsPossiblyStoredAndAFrozenStoreWritesNothing) {
+    store().setIntegerForKey("medal", 10);
+    // The log's sync at the commit fails: the commit is in the log all the same.
+    zw::setDiskFailureHook([](zw::DiskOp op, const std::string& path) {
+        return op == zw::DiskOp::Sync && path.find("-wal") != std::string::npos ? EIO : 0;
+    });
+    zw::LogCapture quiet(true);
+    store().beginGroup();
+    store().setIntegerForKey("medal", 20);
+    EXPECT_FALSE(store().commitGroup());
+    zw::setDiskFailureHook({});
+    EXPECT_TRUE(store().getLastFailure().possiblyStored);
+    EXPECT_NE(store().getLastFailure().reason.find("Input/output error"), std::string::npos)
+        << store().getLastFailure().reason;
+
+    store().freeze();
+    const auto files = [&] {
+        std::map<std::string, std::string> out;
+        for (const auto& e : fs::directory_iterator(dir.path())) out[e.path().string()] = TempFolder::read(e.path());
+        return out;
+    };
+    const auto before = files();
+    EXPECT_FALSE(store().setIntegerForKey("medal", 30));
+    store().close();  // no checkpoint: the log is left as it lies
+    EXPECT_EQ(files(), before);
+
+    // The next launch decides from the disk: here the commit is found whole.
+    ASSERT_TRUE(store().open(dbPath()));
+    EXPECT_EQ(store().getIntegerForKey("medal"), 20);
+
+    // A full disk is said in the player's words.
+    zw::setDiskFailureHook([](zw::DiskOp op, const std::string&) { return op == zw::DiskOp::Write ? ENOSPC : 0; });
+    EXPECT_FALSE(store().setIntegerForKey("medal", 40));
+    zw::setDiskFailureHook({});
+    EXPECT_EQ(store().getLastFailure().reason, "the disk is full");
 }
 
 }  // namespace
