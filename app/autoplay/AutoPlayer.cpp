@@ -354,7 +354,8 @@ std::optional<AutoPlayer::Step> AutoPlayer::lookOverlay() {
     if (zw::Node* video = child(overlay, host::DesktopRewardVideo::kCardName); video && isShown(video)) {
         zw::Node* end = findNamed(video, host::DesktopRewardVideo::kEndTextName);
         zw::Node* close = findNamed(video, host::DesktopRewardVideo::kCloseName);
-        if (end && isShown(end) && isShown(close)) return tap(close, "the reward video's close button", zw::Key::Escape);
+        if (end && isShown(end) && isShown(close))
+            return tap(close, "the reward video's close button", zw::Key::Escape);
         zw::Node* count = findNamed(video, host::DesktopRewardVideo::kCountName);
         return wait("the reward video, " + (count ? count->describe() : std::string("starting")));
     }
@@ -378,7 +379,8 @@ std::optional<AutoPlayer::Step> AutoPlayer::lookTypewriter(zw::Node* root) {
         index >= 0 && index < static_cast<int>(texts.size()) ? oneLine(texts[static_cast<std::size_t>(index)]) : "";
     const std::string what = zw::format("the message box, text %d \"%s\"", index + 1, text.c_str());
     if (!box->getEnable()) return wait(what + zw::format(" @%p", static_cast<const void*>(box)));
-    if (strategy_->useKey()) return press(zw::Key::Space, zw::format("%s @%p", what.c_str(), static_cast<const void*>(box)));
+    if (strategy_->useKey())
+        return press(zw::Key::Space, zw::format("%s @%p", what.c_str(), static_cast<const void*>(box)));
     return tap(box, what, zw::Key::Space);
 }
 
@@ -496,7 +498,8 @@ AutoPlayer::Step AutoPlayer::lookChoice(TrainingChoiceLayer* choice) {
         plannedTraining_ = -1;
     }
     const int target = visit_.choiceTarget;
-    if (target < 0) return tap(findText(panel, L("Close", "閉じる")), "Close of the training choice", zw::Key::Escape);
+    if (target < 0)
+        return tap(findText(panel, L("Close", "閉じる")), "Close of the training choice", zw::Key::Escape);
     if (choice->getSelectedIndex() != target) {
         zw::Node* menu = child(panel, zw::format("Menu_%d", target));
         return tap(menu && !menu->getChildren().empty() ? menu->getChildren().front() : nullptr,
@@ -520,7 +523,8 @@ AutoPlayer::Step AutoPlayer::lookShop(ShopScene* shop) {
     if (visit_.shopping.empty()) return tap(button(1), "CLOSE", zw::Key::Escape);
     const int position = visit_.shopping.front();
     if (shop->getSelectedIndex() != position)
-        return tap(child(child(panel, zw::format("Menu_%d", position)), "MenuItem"), zw::format("the item %d", position),
+        return tap(child(child(panel, zw::format("Menu_%d", position)), "MenuItem"),
+                   zw::format("the item %d", position),
                    shop->getSelectedIndex() < position ? zw::Key::Right : zw::Key::Left);
     return tap(button(0),
                zw::format("BUY (item %d, %d left to buy)", position, static_cast<int>(visit_.shopping.size())),

@@ -161,8 +161,9 @@ std::optional<zw::Vec2> pointClearOf(const zw::Rect& box, const std::vector<zw::
         float bestDistance = 0.f;
         for (int i = 0; i < n; ++i) {
             for (int j = 0; j < n; ++j) {
-                const zw::Vec2 p(box.getMinX() + box.size.width * (static_cast<float>(i) + 0.5f) / static_cast<float>(n),
-                                 box.getMinY() + box.size.height * (static_cast<float>(j) + 0.5f) / static_cast<float>(n));
+                const float fx = (static_cast<float>(i) + 0.5f) / static_cast<float>(n);
+                const float fy = (static_cast<float>(j) + 0.5f) / static_cast<float>(n);
+                const zw::Vec2 p(box.getMinX() + box.size.width * fx, box.getMinY() + box.size.height * fy);
                 const float d = std::hypot(p.x - centre.x, p.y - centre.y);
                 if (clear(p) && (!best || d < bestDistance)) best = p, bestDistance = d;
             }

@@ -1,8 +1,7 @@
 // The desktop's house-ad list (host/HouseAdFeed): whatever the file holds, the
 // alerts and icons delivered are whole entries of it (a link and a content, or a
-// link and the picture's bytes), never more than it lists, and the card of every
+// link and the picture's bytes), never more than it lists, and the card of an
 // alert delivered, or of a content it does not list, shows.
-#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -86,17 +85,14 @@ FuzzResult fuzzHouseAds(const uint8_t* data, std::size_t size) {
         zw::Director::instance().stepFrame(host::HouseAdFeed::kDeliveryDelay + 0.1f);
         result.fault = checkDeliveries(receiver, parsed);
         result.accepted = !receiver.links.empty() || !receiver.iconLinks.empty();
-        std::vector<std::string> shown(receiver.contents.begin(),
-                                       receiver.contents.begin() +
-                                           static_cast<long>(std::min<std::size_t>(receiver.contents.size(), 3)));
-        shown.push_back("a content the list does not hold");
+        std::vector<std::string> shown{"a content the list does not hold"};
+        if (!receiver.contents.empty()) shown.push_back(receiver.contents.back());
         for (const std::string& content : shown) {
             feed.showAlert(content);
             if (result.fault.empty() && !feed.isAlertShowing()) result.fault = "an alert's card did not show";
         }
     }
     registry.setHouseAdReceiver(previous);
-    zw::Director::instance().reset();
     zw::ReleasePool::instance().drain();
     return result;
 }

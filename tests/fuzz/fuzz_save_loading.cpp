@@ -147,7 +147,8 @@ std::string stateOf(DataManager* g, std::string& fault) {
     need(calendar.size() == 30, "a calendar without thirty days");
     for (int d = 1; d <= 30; ++d) {
         auto it = calendar.find(std::to_string(d));
-        need(it != calendar.end() && SaveCheck::isPossibleEvent(d, it->second.asInt()), "a calendar day it cannot hold");
+        need(it != calendar.end() && SaveCheck::isPossibleEvent(d, it->second.asInt()),
+             "a calendar day it cannot hold");
     }
     auto last = calendar.find("30");
     need(last != calendar.end() && last->second.asInt() == DayEventChampionship, "no championship on day 30");

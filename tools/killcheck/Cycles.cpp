@@ -276,7 +276,8 @@ std::vector<long> countsIn(const std::string& report) {
         for (int k = 0; k < kKinds; ++k) {
             const std::string key = std::string(" ") + kKindNames[k] + "=";
             const std::size_t at = line.find(key);
-            if (at != std::string::npos) counts[static_cast<std::size_t>(k)] = std::atol(line.c_str() + at + key.size());
+            if (at != std::string::npos)
+                counts[static_cast<std::size_t>(k)] = std::atol(line.c_str() + at + key.size());
         }
     }
     return counts;
@@ -310,7 +311,8 @@ int runFailures(const Options& o, const std::string& base, const std::set<std::s
         clearFolder(run);
         fs::remove(report);
         const int kind = kinds[rng() % kinds.size()];
-        const long at = 1 + static_cast<long>(rng() % static_cast<unsigned long>(counts[static_cast<std::size_t>(kind)]));
+        const auto calls = static_cast<unsigned long>(counts[static_cast<std::size_t>(kind)]);
+        const long at = 1 + static_cast<long>(rng() % calls);
         const char* error = rng() % 2 ? "ENOSPC" : "EIO";
         const long killAfter = rng() % 2 ? 0 : 1 + static_cast<long>(rng() % 5);
         Environment env = failingDisk(o, run, report);

@@ -73,7 +73,8 @@ __attribute__((constructor)) void setUp() {
     if (!dir || !*dir || strlen(dir) >= sizeof g_config.dir - 1) return;
     strcpy(g_config.dir, dir);
     g_config.dirLength = strlen(g_config.dir);
-    while (g_config.dirLength > 1 && g_config.dir[g_config.dirLength - 1] == '/') g_config.dir[--g_config.dirLength] = 0;
+    while (g_config.dirLength > 1 && g_config.dir[g_config.dirLength - 1] == '/')
+        g_config.dir[--g_config.dirLength] = 0;
     if (const char* op = getenv("ZWOOP_FAIL_OP"))
         for (int k = 0; k < kKinds; ++k)
             if (strcmp(op, kKindNames[k]) == 0) g_config.failKind = k;
