@@ -76,7 +76,12 @@ std::optional<ScriptCoord> parseCoord(std::string_view word) {
 
 // A word as an error message shows it: in quotes, at most 80 characters, control
 // bytes escaped (zw::printable).
-std::string quote(std::string_view w) { return "'" + printable(std::string(w)) + "'"; }
+std::string quote(std::string_view w) {
+    std::string q(1, '\'');
+    q += printable(std::string(w));
+    q += '\'';
+    return q;
+}
 
 // Fills cmd from the words after the command name; returns an error message or "".
 std::string parsePoint(const std::vector<std::string>& args, const std::string& usage, ScriptCommand& cmd) {

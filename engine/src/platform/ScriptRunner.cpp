@@ -15,7 +15,12 @@ namespace zw {
 namespace {
 
 // A script's text as a failure quotes it: at most 80 characters, control bytes escaped.
-std::string shown(const std::string& text) { return "\"" + printable(text) + "\""; }
+std::string shown(const std::string& text) {
+    std::string q(1, '"');
+    q += printable(text);
+    q += '"';
+    return q;
+}
 
 ScriptRunner::Hooks withDefaults(ScriptRunner::Hooks h) {
     auto events = []() -> EventDispatcher& { return Director::instance().getEventDispatcher(); };
