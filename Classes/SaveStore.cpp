@@ -17,7 +17,9 @@ zw::FileUtils& files() { return zw::FileUtils::instance(); }
 
 const char* const kLists[] = {SaveStore::kDayEventsFile, SaveStore::kItemCountsFile};
 
-bool isListName(const std::string& name) { return name == SaveStore::kDayEventsFile || name == SaveStore::kItemCountsFile; }
+bool isListName(const std::string& name) {
+    return name == SaveStore::kDayEventsFile || name == SaveStore::kItemCountsFile;
+}
 
 // An empty calendar is as unusable as a damaged one: every game has thirty days.
 bool emptyIsDamage(const std::string& name) { return name == SaveStore::kDayEventsFile; }
@@ -204,7 +206,8 @@ bool SaveStore::restorePreviousIfDamaged(std::string& problem) {
         }
         record += "put " + std::string(name) + " " + staged.substr(dir.size()) + "\n";
     }
-    const std::optional<std::string> restored = zw::Settings::storeFromCopy(*previous, {{kPendingFilesKey, record}}, why);
+    const std::optional<std::string> restored =
+        zw::Settings::storeFromCopy(*previous, {{kPendingFilesKey, record}}, why);
     if (!restored) {
         zw::log("save: the previous version %s cannot be made into a store (%s); the damaged files are handled one by "
                 "one", previousPath.c_str(), why.c_str());

@@ -5,7 +5,8 @@
 // lands in one transaction. A missing key reads as the default (false, 0, 0.0,
 // ""). A damaged database is logged, renamed aside and replaced by a fresh one;
 // when none can be opened at all, the values set are kept in memory for this run
-// (with a log line).
+// (with a log line). After a failed write the caller may freeze it: nothing more
+// is written, not even a checkpoint at close.
 #pragma once
 
 #include <map>

@@ -3,7 +3,9 @@
 // survives a killed process. A group runs as one transaction opened at its first
 // write and committed with synchronous=FULL, so that once commitGroup() returns
 // the group survives a power cut too (files renamed after it may rely on that).
-// Reads are cached per key after the first one.
+// Reads are cached per key after the first one. SQLite's file I/O goes through a
+// thin VFS of ours that tests can make fail; copies of the store are made and
+// read in memory (online backup, serialize), so they leave no journal behind.
 #include "zw/Settings.h"
 
 #include <sqlite3.h>
@@ -65,7 +67,9 @@ int shimClose(sqlite3_file* f) {
     f->pMethods = nullptr;
     return rc;
 }
-int shimRead(sqlite3_file* f, void* p, int n, sqlite3_int64 off) { return real(f)->pMethods->xRead(real(f), p, n, off); }
+int shimRead(sqlite3_file* f, void* p, int n, sqlite3_int64 off) {
+    return real(f)->pMethods->xRead(real(f), p, n, off);
+}
 int shimWrite(sqlite3_file* f, const void* p, int n, sqlite3_int64 off) {
     if (int rc = injectedCode(DiskOp::Write, reinterpret_cast<ShimFile*>(f)->path, SQLITE_IOERR_WRITE)) return rc;
     return real(f)->pMethods->xWrite(real(f), p, n, off);
@@ -99,10 +103,10 @@ int shimFetch(sqlite3_file* f, sqlite3_int64 off, int n, void** out) {
 int shimUnfetch(sqlite3_file* f, sqlite3_int64 off, void* p) { return real(f)->pMethods->xUnfetch(real(f), off, p); }
 
 const sqlite3_io_methods kShimMethods = {
-    3,           shimClose,       shimRead,          shimWrite,      shimTruncate, shimSync,
-    shimFileSize, shimLock,       shimUnlock,        shimCheckReserved, shimFileControl, shimSectorSize,
-    shimDevice,  shimShmMap,      shimShmLock,       shimShmBarrier, shimShmUnmap, shimFetch,
-    shimUnfetch,
+    3,                                                            // with shared memory and memory maps
+    shimClose,   shimRead,    shimWrite,         shimTruncate,    shimSync,       shimFileSize, shimLock,
+    shimUnlock,  shimCheckReserved, shimFileControl, shimSectorSize, shimDevice, shimShmMap,   shimShmLock,
+    shimShmBarrier, shimShmUnmap, shimFetch, shimUnfetch,
 };
 
 int shimOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
