@@ -399,7 +399,8 @@ AutoPlayer::Step AutoPlayer::alertButton(CustomAlert* alert, int index, const st
     if (index == count - 1) key = zw::Key::Escape;
     else if (index == 0) key = zw::Key::Enter;
     Step s = tap(item, what, key);
-    if (s.kind == Step::OutOfReach && count > 0) return press(zw::Key::Escape, s.what + ": the last button instead");
+    if (s.kind == Step::OutOfReach && count > 0)
+        return press(zw::Key::Escape, what + ", which no tap reaches: the last button instead");
     return s;
 }
 
