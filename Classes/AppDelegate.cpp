@@ -7,6 +7,7 @@
 #include "FireBaseBridge.h"
 #include "GameCenterBridge.h"
 #include "GameScene.h"
+#include "PhraseBook.h"
 #include "RewardMovieManager.h"
 #include "SaveStore.h"
 #include "StoryScene.h"
@@ -62,6 +63,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     zw::Director& director = zw::Director::instance();
     director.setDesignSize(director.getWinSize());
     addResourceSearchPath();
+    // Long Japanese lines break between phrases.
+    PhraseBook::install();
 
     director.runWithScene(createFirstScene());
     showRestoredNotice();

@@ -99,7 +99,7 @@ void BreakScene::onEnterTransitionDidFinish() {
     if (entered) return;
     entered = true;
     if (breakType == BreakTypeOversleep) {
-        showRun("I try to sleep a lot.Good night!", "今日はたっぷり体を休めよう。\nおやすみなさーい！", kTagGoodNight);
+        showRun("A nice long rest today. Nighty night!", "今日はたっぷり体を休めよう。\nおやすみなさーい！", kTagGoodNight);
     } else {
         startSleepingAnimation();
     }
@@ -125,9 +125,9 @@ void BreakScene::createZ() {
 
 void BreakScene::createMessage() {
     if (breakType == BreakTypeOversleep) {
-        showRun("(Sleep a lot..\nShe wasted 2 days.)", "...ついつい寝すぎちゃった。\n2日経過した。てへ", kTagMessage);
+        showRun("...Oops, I overslept.\n2 days went by. Teehee!", "...ついつい寝すぎちゃった。\n2日経過した。てへ", kTagMessage);
     } else {
-        showRun("(Energy was raised.)", "(体力が回復しました。)", kTagMessage);
+        showRun("(Energy recovered.)", "(体力が回復しました。)", kTagMessage);
     }
 }
 

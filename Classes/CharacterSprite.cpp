@@ -125,6 +125,16 @@ void CharacterSprite::tumble() {
                        zw::rotateTo(0.1f, 90.f), zw::delay(0.5f), zw::rotateTo(0.2f, 0.f)}));
 }
 
+zw::Action* CharacterSprite::turnAboutMiddle(float seconds, float degrees, float rate) {
+    // The skeleton sits at the middle of her box, anchored there; without one she turns as a whole.
+    zw::Node* body = skeleton ? skeleton : this;
+    return zw::seq({zw::runOn(body, zw::easeIn(zw::rotateTo(seconds, degrees), rate)), zw::delay(seconds)});
+}
+
+float CharacterSprite::getBodyRotation() const {
+    return getRotation() + (skeleton ? skeleton->getRotation() : 0.f);
+}
+
 void CharacterSprite::jump() {
     runAction(zw::jumpBy(0.5f, {0.f, 0.f}, 0.2f * getContentSize().height, 2));
 }
@@ -132,7 +142,7 @@ void CharacterSprite::jump() {
 void CharacterSprite::levelUpAnimate() {
     zw::log("LEVEL UP");
     const zw::Size size = getContentSize();
-    zw::Label* caption = zw::Label::create(Common::localize("Level Up!", "体型変化！"), Common::kBodyFont,
+    zw::Label* caption = zw::Label::create(Common::localize("Body Change!", "体型変化！"), Common::kBodyFont,
                                            0.15f * size.height);
     caption->setName("levelUpLabel");
     caption->setTextColor(zw::Color4B::WHITE);

@@ -1,6 +1,6 @@
 // The heroine: an animated skeleton chosen by her outfit and body type, anchored
 // between her feet. She offers the motions the scenes use during dialogue and
-// greets a new body type with a rising "Level Up!" caption.
+// greets a new body type with a rising "Body Change!" caption.
 #pragma once
 
 #include <string>
@@ -9,6 +9,7 @@
 #include "zw/Sprite.h"
 
 namespace zw {
+class Action;
 class Node;
 }
 
@@ -38,6 +39,12 @@ public:
     void jump();
     // The caption shown when the body type has grown since the last heroine.
     void levelUpAnimate();
+    // An action for her to run: she turns to `degrees` over `seconds`, eased in at
+    // `rate`, about the middle of her body (her skeleton turns inside her, so her
+    // anchor between the feet, and what her position means, stay as they are).
+    zw::Action* turnAboutMiddle(float seconds, float degrees, float rate);
+    // The turn of her body: her skeleton's rotation added to her own.
+    float getBodyRotation() const;
     // Endless idle motions, one per body type.
     void animatePuyopuyo();
     void animateJump();

@@ -2,6 +2,7 @@
 
 #include "zw/SceneText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -10,6 +11,7 @@
 #include "zw/Device.h"
 #include "zw/Director.h"
 #include "zw/Log.h"
+#include "zw/NineSliceSprite.h"
 #include "zw/Screenshot.h"
 #include "zw/Settings.h"
 #include "zw/Sprite.h"
@@ -35,6 +37,12 @@ std::string Common::localize(const std::string& english, const std::string& japa
 
 bool Common::judgeLanguageIsJapanese() { return zw::getLanguageCode() == "ja"; }
 
+std::string Common::abilityName(int ability) {
+    static const char* const kNames[3][2] = {{"Heart", "心"}, {"Technique", "技"}, {"Body", "体"}};
+    const auto i = static_cast<std::size_t>(std::clamp(ability, 0, 2));
+    return localize(kNames[i][0], kNames[i][1]);
+}
+
 void Common::playBGM(const std::string& file) { playBGM(file, true); }
 
 void Common::playBGM(const std::string& file, bool loop) {
@@ -58,6 +66,39 @@ void Common::playSE(const std::string& file, float pitch, float gain) {
     zw::Audio::instance().playEffect(file, pitch, 0.f, gain);
 }
 
+namespace {
+
+zw::Texture* decorationTexture(const std::string& file) {
+    zw::Texture* texture = zw::TextureCache::instance().addImage(file);
+    if (!texture || texture->isPlaceholder() || texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0)
+        return nullptr;
+    return texture;
+}
+
+}  // namespace
+
+zw::Sprite* Common::createDecoration(const std::string& file) {
+    zw::Texture* texture = decorationTexture(file);
+    return texture ? zw::Sprite::createWithTexture(texture) : nullptr;
+}
+
+zw::Sprite* Common::createBackdrop(const std::string& file, const zw::Size& area) {
+    zw::Sprite* back = createDecoration(file);
+    if (!back) return nullptr;
+    const zw::Size pic = back->getContentSize();
+    back->setScale(std::max(area.width / pic.width, area.height / pic.height));
+    back->setPosition(area.width / 2.f, area.height / 2.f);
+    return back;
+}
+
+zw::NineSliceSprite* Common::createDecorationFrame(const std::string& file) {
+    zw::Texture* texture = decorationTexture(file);
+    if (!texture) return nullptr;
+    const zw::Size pic = texture->getContentSize();
+    return zw::NineSliceSprite::createWithTexture(
+        texture, zw::Rect(pic.width * 0.1f, pic.height * 0.1f, pic.width * 0.8f, pic.height * 0.8f));
+}
+
 zw::Sprite* Common::createSprite(const std::string& file, const zw::Size& size) {
     zw::Sprite* sprite = zw::Sprite::create(file);
     if (!sprite) return nullptr;
@@ -79,6 +120,19 @@ int Common::getNumberFromHex(const std::string& text, int start) {
 zw::Color3B Common::getColorFromHex(const std::string& hex) {
     return {static_cast<uint8_t>(getNumberFromHex(hex, 0)), static_cast<uint8_t>(getNumberFromHex(hex, 2)),
             static_cast<uint8_t>(getNumberFromHex(hex, 4))};
+}
+
+std::string Common::heightText(float metres, int decimals, const char* unit) {
+    decimals = std::clamp(decimals, 0, 2);
+    const double value = std::isfinite(metres) ? static_cast<double>(metres) : 0.0;
+    // Whole centimetres first (as the jump's read-out shows them), then the coarser places from that figure.
+    const long long centimetres = std::llround(std::min(std::fabs(value), 1e12) * 100.0);
+    const long long step = decimals == 2 ? 1 : decimals == 1 ? 10 : 100;
+    const long long shown = (centimetres + step / 2) / step;
+    const long long per = 100 / step;
+    const char* sign = value < 0.0 && shown > 0 ? "-" : "";
+    if (decimals == 0) return zw::format("%s%lld%s", sign, shown, unit);
+    return zw::format("%s%lld.%0*lld%s", sign, shown / per, decimals, shown % per, unit);
 }
 
 float Common::returnBannerSizeWithFit() {

@@ -123,7 +123,7 @@ void CustomAlert::dismiss() {
     if (dismissing) return;
     dismissing = true;
     setCascadeOpacityEnabled(true);
-    runAction(zw::seq({zw::fadeOut(kFadeSeconds), zw::removeSelf()}));
+    runAction(zw::seq({zw::fadeOut(kFadeSeconds), zw::call([this] { leftByItself = true; }), zw::removeSelf()}));
 }
 
 void CustomAlert::createUI() {
@@ -214,6 +214,7 @@ void CustomAlert::clickedButton(int index) {
     if (dismissing) return;  // a second press while fading out is not a second answer
     zw::RefPtr<CustomAlert> keep(this);
     buttonIndex = index;
+    pressed = true;
     if (buttons) buttons->setEnabled(false);
     if (delegate) delegate->clickedButtonAtIndex(tag, index);
     dismiss();
@@ -221,5 +222,7 @@ void CustomAlert::clickedButton(int index) {
 
 void CustomAlert::onExit() {
     zw::ColorLayer::onExit();
-    if (delegate) delegate->didDismissWithButtonIndex(tag, buttonIndex);
+    // Torn down with its scene, or closed by code, it was never answered: owners
+    // act on a real press only.
+    if (delegate && pressed && leftByItself) delegate->didDismissWithButtonIndex(tag, buttonIndex);
 }

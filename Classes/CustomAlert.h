@@ -2,7 +2,8 @@
 // screen, a framed box with a title, a message and a row (up to two) or column
 // (three or more) of buttons. Every touch outside the buttons is swallowed. The
 // pressed button is reported to the delegate at the press and again once the
-// alert has gone. In the window Enter is the first button and Escape the last;
+// alert has faded out; an alert that goes without a press (its scene torn down,
+// or dismissed by code) reports nothing. In the window Enter is the first button and Escape the last;
 // no key reaches what lies under the alert.
 //     CustomAlert::create(title, message, 3, this, yes, no, nullptr)->show();
 #pragma once
@@ -107,4 +108,6 @@ private:
     zw::Node* frame = nullptr;               // child once shown
     zw::Menu* buttons = nullptr;             // child of the frame once shown
     bool dismissing = false;
+    bool pressed = false;       // a button was pressed: the only answer there is
+    bool leftByItself = false;  // removed by its own fade-out, not with its scene
 };

@@ -8,6 +8,7 @@ public:
 
     // Sent at the moment a button is pressed.
     virtual void clickedButtonAtIndex(int /*tag*/, int /*buttonIndex*/) {}
-    // Sent once the alert has left the screen (0 when no button was pressed).
+    // Sent once the alert has faded out after a press; never for an alert that
+    // left the screen unpressed.
     virtual void didDismissWithButtonIndex(int /*tag*/, int /*buttonIndex*/) {}
 };

@@ -66,8 +66,8 @@ struct TrainingRow {
 };
 
 constexpr TrainingRow kTrainings[6] = {
-    {"Gyo", "滝行", {5, 0, 2}},   {"Study", "研究", {2, 5, 0}}, {"Mount", "登山", {0, 2, 5}},
-    {"Zen", "座禅", {3, 0, 1}},   {"Book", "読書", {1, 3, 0}},  {"Walk", "散歩", {0, 1, 3}},
+    {"Falls", "滝行", {5, 0, 2}}, {"Study", "研究", {2, 5, 0}}, {"Climb", "登山", {0, 2, 5}},
+    {"Zen", "座禅", {3, 0, 1}},   {"Read", "読書", {1, 3, 0}},  {"Walk", "散歩", {0, 1, 3}},
 };
 
 // A field of a catalogue entry; null (reads as 0 / "") when absent.

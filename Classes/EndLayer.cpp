@@ -1,5 +1,6 @@
 #include "EndLayer.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "Common.h"
@@ -13,6 +14,7 @@
 #include "zw/Label.h"
 #include "zw/Log.h"
 #include "zw/Menu.h"
+#include "zw/NineSliceSprite.h"
 #include "zw/Scene.h"
 #include "zw/Sprite.h"
 
@@ -20,6 +22,9 @@ namespace {
 
 constexpr uint8_t kVeilOpacity = 125;
 constexpr float kStoryFade = 3.f;
+// The board's frame and rules lie under its labels.
+constexpr int kDressZ = -1;
+const zw::Color3B kRulePink{255, 143, 163};
 
 }  // namespace
 
@@ -48,8 +53,9 @@ void EndLayer::createMenu() {
     board->setColor(zw::Color3B::WHITE);
     board->setPosition(size.width * 1.5f, size.height / 2.f);
     addChild(board);
+    dressBoard();
 
-    zw::Label* heading = zw::Label::create(Common::localize("Result", "-結果発表-"), Common::kTitleFont, b.height * 0.06f,
+    zw::Label* heading = zw::Label::create(Common::localize("Results", "-結果発表-"), Common::kTitleFont, b.height * 0.06f,
                                            zw::Size(b.width, 0.f), zw::TextHAlignment::CENTER);
     heading->setTextColor(zw::Color4B::BLACK);
     heading->setPosition(b.width / 2.f, b.height * 0.95f);
@@ -57,6 +63,27 @@ void EndLayer::createMenu() {
 
     board->runAction(zw::seq({zw::easeIn(zw::moveTo(0.2f, zw::Vec2(size.width / 2.f, board->getPositionY())), 1.5f),
                               zw::delay(0.5f), zw::call([this] { createScoreLabels(); })}));
+}
+
+void EndLayer::dressBoard() {
+    const zw::Size b = board->getContentSize();
+    // The pop-ups' pink frame around the white board, drawn at the screen's scale.
+    if (zw::NineSliceSprite* frame = Common::createDecorationFrame("alert_back.png")) {
+        const float k = getContentSize().width / 640.f;
+        const float border = 13.f * k;
+        frame->setName("boardFrame");
+        frame->setContentSize(zw::Size((b.width + 2.f * border) / k, (b.height + 2.f * border) / k));
+        frame->setScale(k);
+        frame->setPosition(b.width / 2.f, b.height / 2.f);
+        board->addChild(frame, kDressZ);
+    }
+    // Thin rules under the heading and between the three rows.
+    for (float y : {0.86f, 0.6f, 0.4f}) {
+        zw::Sprite* rule = zw::Sprite::createPlain(zw::Size(b.width * 0.84f, std::max(2.f, b.height * 0.004f)));
+        rule->setColor(kRulePink);
+        rule->setPosition(b.width / 2.f, b.height * y);
+        board->addChild(rule);
+    }
 }
 
 void EndLayer::createScoreLabels() {
@@ -77,11 +104,12 @@ void EndLayer::createScoreLabels() {
         return l;
     };
     label(Common::localize("Record", "記録"), 0.2f, 0.7f, false);
-    label(zw::format("%.2fM", static_cast<double>(score)), 0.7f, 0.7f, false);
-    zw::Label* titleCaption = label(Common::localize("Prize", "称号"), 0.2f, 0.5f, true);
+    label(Common::heightText(score, Common::kJumpDecimals, "M"), 0.7f, 0.7f, false);
+    zw::Label* titleCaption = label(Common::localize("Title", "称号"), 0.2f, 0.5f, true);
     zw::Label* title = label(game->getPrize(), 0.7f, 0.5f, true);
-    zw::Label* moneyCaption = label(Common::localize("Medal", "賞金"), 0.2f, 0.3f, true);
-    zw::Label* money = label(zw::format(Common::localize("%d", "%d枚").c_str(), prizeMedal), 0.7f, 0.3f, true);
+    zw::Label* moneyCaption = label(Common::localize("Reward", "賞金"), 0.2f, 0.3f, true);
+    const std::string medals = Common::localize(prizeMedal == 1 ? "%d medal" : "%d medals", "%d枚");
+    zw::Label* money = label(zw::format(medals.c_str(), prizeMedal), 0.7f, 0.3f, true);
 
     runAction(zw::seq({
         zw::delay(1.f),
@@ -136,7 +164,7 @@ void EndLayer::tappedEnd() {
     serif = DataManager::sharedManager()->getMySerif();
     const zw::Size size = getContentSize();
     const std::vector<std::string> texts = {
-        serif, Common::localize("Prize money was also put in hand. Gonna make it to the under over!",
+        serif, Common::localize("Prize money in hand!\nTime to make it grow!",
                                 "賞金も手に入れたし、これを元手に稼ぐぞー！")};
     TypeWriteSprite* box = TypeWriteSprite::create(size.width, texts);
     box->setTag(kClosingWordsTag);

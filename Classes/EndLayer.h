@@ -1,9 +1,10 @@
-// The championship result: a veil darkens, a white board slides in and reveals the
-// height ("Record"), the prize title and the prize money one after the other with
-// their sounds; "End" (Enter or Space in the window) gives way to the heroine's
-// closing words. When they have been read, the prize money is paid and the rebirth
-// performed as one grouped change, and the next generation's story opens (3 s via
-// white). The best height is kept as soon as the height is shown.
+// The championship result: a veil darkens, a white board (in the pop-ups' pink
+// frame, with rules between its rows) slides in and reveals the height ("Record"),
+// the prize title and the prize money one after the other with their sounds; "End"
+// (Enter or Space in the window) gives way to the heroine's closing words. When they
+// have been read, the prize money is paid and the rebirth performed as one grouped
+// change, and the next generation's story opens (3 s via white). The best height is
+// kept as soon as the height is shown.
 #pragma once
 
 #include <string>
@@ -41,6 +42,8 @@ protected:
     bool init();
 
 private:
+    // The frame around the board and the rules between its rows (decoration only).
+    void dressBoard();
     void tappedEnd();
     void createKeyListener();
 

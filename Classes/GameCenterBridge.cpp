@@ -1,5 +1,6 @@
 #include "GameCenterBridge.h"
 
+#include "Common.h"
 #include "host/HostRegistry.h"
 
 using host::HostClass;
@@ -23,4 +24,8 @@ void GameCenterBridge::reportIntScore(const std::string& leaderboardId, int scor
 void GameCenterBridge::showRanking() {
     HostRegistry::instance().callRequired("GameCenterBridge::showRanking", HostClass::RankingBridge,
                                           "showLeaderBoard", "()V");
+}
+
+std::string GameCenterBridge::boardScoreText(float best) {
+    return Common::heightText(best, Common::kRecordDecimals);
 }

@@ -15,4 +15,10 @@ public:
     // Sent as a float with kind 0.
     static void reportIntScore(const std::string& leaderboardId, int score);
     static void showRanking();
+
+    // The game's board as the leaderboard service is set up to show it: its title
+    // in both languages, and a best height written as the settings write it.
+    static constexpr const char* kBoardTitle = "Highest jump";
+    static constexpr const char* kBoardTitleJapanese = "最高到達点";
+    static std::string boardScoreText(float best);
 };

@@ -49,19 +49,21 @@ DataManager* game() { return DataManager::sharedManager(); }
 // ---- the dialogue -------------------------------------------------------------
 
 std::vector<std::string> firstDayTexts() {
-    return {L("OK!\nI begin to prepare for the championship from today!",
+    return {L("Alright!\nFrom today, I get ready for the championship!",
               "よーし！今日から早速大会に向けて準備を始めるわ！"),
-            L("Championship will be held in 30 days.\nCondition the body to up to that time!",
+            L("It's on day 30.\nTill then I train,\ntrain, TRAIN!",
               "大会は30日目ね。\nそれまでに体を鍛えて鍛えて鍛えまくるよー！")};
 }
 
 std::vector<std::string> championshipTexts() {
-    return {L("(The day)", "(大会当日)"), L("Championship will be held.\nLet's go!", "...時は来た！\n競技場に向かうよー！")};
+    return {L("(Championship day)", "(大会当日)"),
+            L("...The time has come!\nOff to the stadium!", "...時は来た！\n競技場に向かうよー！")};
 }
 
 std::vector<std::string> rehearsalTexts() {
-    return {L("There is a rehearsal of the championship today.", "今日はズウープ選手権の予行練習があるみたい。"),
-            L("I try to participate.\nLet's go!", "参加してみようかな。\n場所は競技場ね。レッツゴー！")};
+    return {L("Looks like there's a rehearsal for the Zwoop Championship today.",
+              "今日はズウープ選手権の予行練習があるみたい。"),
+            L("Maybe I'll give it a try.\nIt's at the stadium.\nLet's go!", "参加してみようかな。\n場所は競技場ね。レッツゴー！")};
 }
 
 // Texts 4 to 6 of a delivery, by its event.
@@ -75,28 +77,29 @@ struct DeliveryRow {
 const DeliveryRow kDeliveries[] = {
     {DayEventDopeG,
      GameScene::RunDeliveryDopeG,
-     {"Wow!It's Dope-G!", "I will drink when I'm tired.", "(Got Dope-G.)"},
+     {"Whoa! It's a Dope-G!", "I'll drink it when I'm tired!", "(Got a Dope-G.)"},
      {"これは！\n「ドーピンG」だ！", "疲れた時に飲もうっと！", "(「ドーピンG」を手に入れた。)"}},
     {DayEventHeartDVD,
      GameScene::RunDeliveryHeartDVD,
-     {"Wow!It's -DVD Mr Zwoop's spirit-!", "Let's watch this.\nHmm...",
-      "(Impressed with his spirit.\n心 was raised 3.)"},
+     {"Whoa! A DVD:\n\"Mr. Zwoop's Heart\"!\n(He's a Zwoop superstar.)", "Let's watch it now!\nHmm, hmm... Ooh!",
+      "(His big heart moved me.\nHeart went up by 3.)"},
      {"これは！\n「DVD Mrズウープの心」だ！\n(Mrズウープ:ズウープ界のスター選手)", "早速見てみよう。\nふむふむ。ほほう。",
       "(ズウープの心の大きさに感銘を受けた。\n心が3上がった。)"}},
     {DayEventTechDVD,
      GameScene::RunDeliveryTechDVD,
-     {"Wow!It's -DVD Mr Zwoop's technic-!", "Let's watch this.\nHmm...",
-      "(Impressed with his technic.\n技 was raised 3.)"},
+     {"Whoa! A DVD:\n\"Mr. Zwoop's Technique\"!\n(He's a Zwoop superstar.)", "Let's watch it now!\nHmm, hmm... Ooh!",
+      "(Dazzled by his moves!\nTechnique went up by 3.)"},
      {"これは！\n「DVD Mrズウープの技」だ！\n(Mrズウープ:ズウープ界のスター選手)", "早速見てみよう。\nふむふむ。ほほう。",
       "(ズウープの華麗な技に見惚れた。\n技が3上がった。)"}},
     {DayEventPowerDVD,
      GameScene::RunDeliveryPowerDVD,
-     {"Wow!It's -DVD Mr Zwoop's power-!", "Let's watch this.\nHmm...", "(Impressed with his power.\n体 was raised 3.)"},
+     {"Whoa! A DVD:\n\"Mr. Zwoop's Body\"!\n(He's a Zwoop superstar.)", "Let's watch it now!\nHmm, hmm... Ooh!",
+      "(Those muscles! So hot!\nBody went up by 3.)"},
      {"これは！\n「DVD Mrズウープの体」だ！\n(Mrズウープ:ズウープ界のスター選手)", "早速見てみよう。\nふむふむ。ほほう。",
       "(ズウープの肉体に興奮した。\n体が3上がった。)"}},
     {DayEventDunningLetter,
      GameScene::RunDeliveryDunning,
-     {"Wow!It's dun...", "Oh my god...", "(Energy fell.)"},
+     {"Uh-oh...\nIt's a debt reminder...", "Yikes, that much...?\nSigh... I'm exhausted...", "(Energy fell.)"},
      {"これは！\n「借金の催促」か...\n", "うわぁ、こんなに...\nはぁ...疲れた..", "(体力が下がりました。)"}},
 };
 
@@ -107,9 +110,9 @@ const DeliveryRow* deliveryFor(int event) {
 }
 
 std::vector<std::string> deliveryTexts(const DeliveryRow& row) {
-    std::vector<std::string> texts = {L("(Hello!\nHome delivery service!)", "(ピンポーン！宅配便でーす！)"),
-                                      L("OK!\nWait a minute..", "はーい！\n今行きまーす！"), "................",
-                                      L("Hmm,what is this?\nLet's open!", "ふう。なんだろう？\n開けてみよう。")};
+    std::vector<std::string> texts = {L("(Ding-dong! Delivery!)", "(ピンポーン！宅配便でーす！)"),
+                                      L("Coming!\nJust a sec!", "はーい！\n今行きまーす！"), "................",
+                                      L("Phew. What could it be?\nLet's open it up.", "ふう。なんだろう？\n開けてみよう。")};
     for (int i = 0; i < 3; ++i) texts.push_back(L(row.english[i], row.japanese[i]));
     return texts;
 }
@@ -117,25 +120,26 @@ std::vector<std::string> deliveryTexts(const DeliveryRow& row) {
 bool isDeliveryRun(int tag) { return tag >= GameScene::RunDeliveryDopeG && tag <= GameScene::RunDeliveryDunning; }
 
 std::vector<std::string> goodConditionTexts() {
-    return {L("The good condition of the body.", "...お！何だか体の調子がいいよ！"),
-            L("Today is good day for training.", "今日は修行日和かも！"),
-            L("(Success rate of training rise.)", "(修行成功率が上がりました)")};
+    return {L("...Oh! I feel great today!", "...お！何だか体の調子がいいよ！"),
+            L("Might be a perfect day for training!", "今日は修行日和かも！"),
+            L("(Training success rate went up.)", "(修行成功率が上がりました)")};
 }
 
 std::vector<std::string> foodFoundTexts(bool pudding) {
-    return {pudding ? L("I remembered that their is pudding in refrigerator.", "...そういえば冷蔵庫にプリンがあったな。")
-                    : L("I remembered that there is beef in refrigerator.", "...そういえば冷蔵庫に肉おにぎりがあったな。"),
-            L("This looks old...", "結構古そうだけど、どうしよう？")};
+    return {pudding ? L("...Oh right, there's a pudding in the fridge.", "...そういえば冷蔵庫にプリンがあったな。")
+                    : L("...Oh right, there are meat rice balls in the fridge.",
+                        "...そういえば冷蔵庫に肉おにぎりがあったな。"),
+            L("Looks pretty old...\nWhat should I do?", "結構古そうだけど、どうしよう？")};
 }
 
 std::vector<std::string> postcardTexts() {
-    return {L("...There is postcard.", "...何か封筒が届いていたわ。"),
-            L("Hmm?\n'If you watch video,you will be happy'??", "...えーと？\n「動画を見ると封が開きます。」\nだって..？")};
+    return {L("...An envelope arrived.", "...何か封筒が届いていたわ。"),
+            L("...Let's see?\n'Watch a video to open!'\nSeriously..?", "...えーと？\n「動画を見ると封が開きます。」\nだって..？")};
 }
 
 std::vector<std::string> invitationTexts() {
-    return {L("...There is postcard.", "...何か手紙が届いているわ。"),
-            L("Hmm?\n'Invitation to secret gym'??", "...えーと？\n「隠れジム招待状」\nだって..？")};
+    return {L("...A letter arrived.", "...何か手紙が届いているわ。"),
+            L("...Let's see?\n'Secret Gym Invitation'\nSeriously..?", "...えーと？\n「隠れジム招待状」\nだって..？")};
 }
 
 bool isKnownEvent(int event) { return event >= DayEventNone && event <= DayEventGymInvitation; }
@@ -370,24 +374,26 @@ void GameScene::didEndAllTexts(int tag) {
             return;
         case RunPostcard:
             showQuestion(AlertPostcard, "",
-                         L("Likely it contains something good.\n Do you watch the video?",
+                         L("Looks like something good is inside.\nWatch the video?",
                            "何か良いものが入っていそうだ。\n動画を見てみますか？"),
-                         L("Watch", "見る"), L("Not", "やめておく"));
+                         L("Watch", "見る"), L("Pass", "やめておく"));
             return;
         case RunPuddingFound:
             showQuestion(AlertPudding, "",
-                         L("Mouthwatering pudding.\nThe expiry date is unknown.", "おいしそうなプリン。\n賞味期限は不明。"),
-                         L("Eat", "食べる"), L("Not", "やめておく"));
+                         L("A tasty-looking pudding.\nBest before: who knows?",
+                           "おいしそうなプリン。\n賞味期限は不明。"),
+                         L("Eat", "食べる"), L("Pass", "やめておく"));
             return;
         case RunRiceBallsFound:
             showQuestion(AlertRiceBalls, "",
-                         L("Mouthwatering meat rice balls. The expiry date is unknown.",
+                         L("Meat rice balls... yum!\nBest before: who knows?",
                            "おいしそうな肉おにぎり。\n賞味期限は不明。"),
-                         L("Eat", "食べる"), L("Not", "やめておく"));
+                         L("Eat", "食べる"), L("Pass", "やめておく"));
             return;
         case RunGymInvitation:
-            showQuestion(AlertGymInvitation, "", L("Will you go to secret gym?", "怪しい招待状。\n隠れジムに行く？"),
-                         L("Go!", "行く！"), L("Not", "やめておく"));
+            showQuestion(AlertGymInvitation, "",
+                         L("A shady invitation.\nGo to the secret gym?", "怪しい招待状。\n隠れジムに行く？"),
+                         L("Go!", "行く！"), L("Pass", "やめておく"));
             return;
         case RunGoodCondition:
         case RunPuddingGood:
@@ -404,9 +410,9 @@ void GameScene::didEndAllTexts(int tag) {
 
 void GameScene::eat(bool pudding) {
     DataManager* data = game();
-    std::vector<std::string> texts = {L("nom nom nom..", "...もぐもぐ。")};
+    std::vector<std::string> texts = {L("...Munch, munch.", "...もぐもぐ。")};
     const bool good = zw::randomInt(0, 1) == 0 || data->getItemCount(kLuckItem) >= 1;
-    texts.push_back(good ? L("...Good taste!", "...う！\nうまい！") : L("...Yuck!", "...う！\nうげぇ！"));
+    texts.push_back(good ? L("...Mm!\nDelicious!", "...う！\nうまい！") : L("...Ugh!\nYuck!", "...う！\nうげぇ！"));
     int tag = 0;
     data->groupedChange([&] {
         if (pudding) {
@@ -417,10 +423,10 @@ void GameScene::eat(bool pudding) {
         data->setDayEventDone();
     });
     if (pudding) {
-        texts.push_back(good ? L("(Energy was raised.)", "(体力が回復しました。)") : L("(Energy fell.)", "(体力が減少しました。)"));
+        texts.push_back(good ? L("(Energy recovered.)", "(体力が回復しました。)") : L("(Energy fell.)", "(体力が減少しました。)"));
         tag = good ? RunPuddingGood : RunPuddingBad;
     } else {
-        texts.push_back(good ? L("(体 was raised 3.)", "(体が3上がった！)") : L("体 fell 3.", "(体が3下がった。)"));
+        texts.push_back(good ? L("(Body went up by 3!)", "(体が3上がった！)") : L("(Body went down by 3.)", "(体が3下がった。)"));
         tag = good ? RunRiceBallsGood : RunRiceBallsBad;
     }
     showTexts(texts, tag);
@@ -429,7 +435,7 @@ void GameScene::eat(bool pudding) {
 void GameScene::showTips() {
     CustomAlert* tips = CustomAlert::create(
         L("Lady's Tips", "おなごのヒント"),
-        L("People who have viewed the instructions to start the game should look at how to play from the Settings menu.",
+        L("Like to read the rules\nbefore you play?\nSee \"How to play\"\nin the Settings menu.",
           "説明を見てからプレイするタイプの人は設定メニューからプレイ方法を見てね。"),
         AlertNotice, nullptr, L("OK", "オッケー"));
     if (tips) tips->show();
@@ -441,9 +447,6 @@ void GameScene::showQuestion(int tag, const std::string& title, const std::strin
 }
 
 void GameScene::didDismissWithButtonIndex(int tag, int buttonIndex) {
-    // An alert that goes with the room (the scene replaced under it) reports its
-    // first button without anyone pressing it: that is no answer.
-    if (!isRunning()) return;
     DataManager* data = game();
     const bool yes = buttonIndex == 0;
     switch (tag) {
@@ -456,7 +459,7 @@ void GameScene::didDismissWithButtonIndex(int tag, int buttonIndex) {
                 tabMenu->removeFromParent();
                 tabMenu = nullptr;
             }
-            showTexts({L("OK,depend on my mood...", "よーし気分に任せよう。\nさてどうしようかな..？")}, RunRandomAnnounced);
+            showTexts({L("Whim it is! Now what..?", "よーし気分に任せよう。\nさてどうしようかな..？")}, RunRandomAnnounced);
             return;
         case AlertReview:
             if (buttonIndex == 0) {
@@ -510,15 +513,15 @@ void GameScene::addReward(float /*elapsed*/) {
         const int medals = zw::randomInt(0, 4) + 4;
         game()->groupedChange([&] { game()->setMedal(game()->getMedal() + medals); });
         if (topBar) topBar->reloadMedalLabel();
-        rewardMessage = zw::format(L("I found %d money!\nLucky!", "カネが%d枚入っていた！\nラッキー！").c_str(), medals);
-        if (CustomAlert* alert = CustomAlert::create(L("Cancellation completion!", "解除完了！"), rewardMessage,
+        rewardMessage = zw::format(L("%d medals were inside!\nLucky!", "カネが%d枚入っていた！\nラッキー！").c_str(), medals);
+        if (CustomAlert* alert = CustomAlert::create(L("Unsealed!", "解除完了！"), rewardMessage,
                                                      AlertNotice, nullptr, L("Close", "閉じる")))
             alert->show();
         return;
     }
-    rewardMessage = L("Released it failed.\n I'm sorry..", "解除に失敗した。\nごめんなさい。。");
+    rewardMessage = L("It wouldn't open.\nSorry...", "解除に失敗した。\nごめんなさい。。");
     if (CustomAlert* alert =
-            CustomAlert::create(L("Failure", "解除失敗"), rewardMessage, AlertNotice, nullptr, L("Close", "閉じる")))
+            CustomAlert::create(L("Still Sealed", "解除失敗"), rewardMessage, AlertNotice, nullptr, L("Close", "閉じる")))
         alert->show();
 }
 
@@ -583,11 +586,11 @@ void GameScene::tabTapped(int tab) {
             return;
         case 1:
             // The same words in both languages.
-            showQuestion(AlertRandom, L("Random", "ランダム"), L("Do you depend on her mood?", "気分に任せて行動する？"),
+            showQuestion(AlertRandom, L("Random", "ランダム"), L("Act on a whim today?", "気分に任せて行動する？"),
                          L("Yes", "Yes"), L("No", "No"));
             return;
         case 2:
-            showQuestion(AlertHeal, L("Heal", "体力を回復"), L("Do you sleep anymore today?", "今日はもう寝る？"),
+            showQuestion(AlertHeal, L("Heal", "体力を回復"), L("Call it a day and go to bed?", "今日はもう寝る？"),
                          L("Yes", "Yes"), L("No", "No"));
             return;
         case 3: leaveRoomFor(StatusScene::createScene(), 0.3f, false); return;
@@ -606,15 +609,16 @@ void GameScene::randomAction() {
         case 0: leaveRoomFor(BreakScene::createScene(BreakTypeOversleep), 1.0f, true); return;
         case 1:
             data->groupedChange([&] { data->setDay(data->getDay() + 1); });
-            showTexts({L("It does not occur motivation.", "...何もやる気起きないし、ボーッとしよ！"),
-                       L("(Wasted time.)", "(1日をムダにしました。)")},
+            showTexts({L("...No motivation at all.\nI'll just zone out!", "...何もやる気起きないし、ボーッとしよ！"),
+                       L("(A whole day wasted.)", "(1日をムダにしました。)")},
                       RunNoMotivation);
             return;
         case 2: leaveRoomFor(PachiScene::createScene(), 1.0f, true); return;
         case 3: leaveRoomFor(RemodelingScene::createScene(), 1.0f, true); return;
         case 4: leaveRoomFor(ShopScene::createScene(), 1.0f, true); return;
         case 5:
-            showTexts({L("...Let's train!", "...真面目に修行しようかな。"), L("Let's go!", "よーし早速やるぞー！")},
+            showTexts({L("...Maybe I'll do some serious training.", "...真面目に修行しようかな。"),
+                       L("Alright, let's get to it!", "よーし早速やるぞー！")},
                       RunRandomTraining);
             return;
         default: {
@@ -624,9 +628,9 @@ void GameScene::randomAction() {
                 data->setDay(data->getDay() + 1);
                 data->setDayEvent(prize, data->getDay());
             });
-            showTexts({L("Let's particiate in a prize competition!", "...懸賞でもするか！"),
-                       L("Do immediately!\nHeyheyhey...", "よーし早速ハガキを書くぞ！オラオラ〜！"),
-                       L("I hope to be elected.", "何か当たるといいな〜")},
+            showTexts({L("...I'll try a prize draw!", "...懸賞でもするか！"),
+                       L("Right, postcard time!\nGo, go, go~!", "よーし早速ハガキを書くぞ！オラオラ〜！"),
+                       L("Hope I win something~", "何か当たるといいな〜")},
                       RunPrizeCompetition);
             return;
         }
@@ -638,9 +642,10 @@ void GameScene::randomAction() {
 void GameScene::showReviewAlert(float /*elapsed*/) {
     if (game()->getReview()) return;
     CustomAlert* alert = CustomAlert::create(
-        L("Desire of lady", "おなごの欲望"),
-        L("Thank you play!Would you review this app?", "プレイありがとう！\nもし良かったらアプリのレビューをしてくれないかな？"),
-        AlertReview, this, L("Yes", "してやる"), L("Never", "二度と表示しない"), L("Next time", "また今度"));
+        L("A Lady's Desire", "おなごの欲望"),
+        L("Thanks for playing!\nWould you mind reviewing the app?",
+          "プレイありがとう！\nもし良かったらアプリのレビューをしてくれないかな？"),
+        AlertReview, this, L("Yes", "してやる"), L("Don't ask again", "二度と表示しない"), L("Maybe later", "また今度"));
     if (alert) alert->show();
 }
 
@@ -649,7 +654,9 @@ void GameScene::showHouseIcon() {
         FireBaseBridge::getInstance()->getIconBanner(zw::Size(kIconBannerWidth, kIconBannerHeight), kIconBannerCount);
     if (!strip) return;
     const zw::Size size = getContentSize();
-    const zw::Size own = strip->getContentSize();
+    // The strip's size is in units of the 640-wide room: it grows with the room's picture.
+    strip->setScale(size.width / kRoomDesignWidth);
+    const zw::Size own = strip->getBoundingBox().size;
     const float bar = topBar ? topBar->getContentSize().height : 0.f;
     strip->setPosition(size.width - own.width / 2.f, size.height - bar - own.height / 2.f);
     strip->setName(kIconBannerName);

@@ -66,7 +66,9 @@ public:
         AlertReview = 6,
         AlertGymInvitation = 8,
     };
-    // Size of the house-ad icon strip and the icons it holds at most.
+    // Size of the house-ad icon strip and the icons it holds at most, in units of a
+    // room kRoomDesignWidth wide (the strip is scaled with the screen's width).
+    static constexpr float kRoomDesignWidth = 640.f;
     static constexpr float kIconBannerWidth = 200.f;
     static constexpr float kIconBannerHeight = 100.f;
     static constexpr int kIconBannerCount = 2;

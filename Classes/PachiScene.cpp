@@ -100,15 +100,15 @@ void PachiScene::createResultText() {
     switch (outcome) {
         case OutcomeBigWin:
             resultText = Common::localize(
-                zw::format("(Energy was raised.\n心 was raised %.0f.\nGot %d medals.)", heart, medalsWon),
+                zw::format("(Energy recovered.\nHeart went up by %.0f.\nGot %d medals.)", heart, medalsWon),
                 zw::format("(体力が回復した。\n心が%.0f上がった。\nカネを%d枚手に入れた。)", heart, medalsWon));
             break;
         case OutcomeWin:
-            resultText = Common::localize(zw::format("(心 was raised %.0f.\nGot %d medals.)", heart, medalsWon),
+            resultText = Common::localize(zw::format("(Heart went up by %.0f.\nGot %d medals.)", heart, medalsWon),
                                           zw::format("(心が%.0f上がった。\nカネを%d枚手に入れた。)", heart, medalsWon));
             break;
         case OutcomeLoss:
-            resultText = Common::localize("(Energy fell.)",
+            resultText = Common::localize("(Not one smile all day.\nEnergy fell.)",
                                           "(その日彼女の笑顔を見たものは誰もいなかった。\n体力を消費しました。)");
             break;
     }
@@ -117,21 +117,26 @@ void PachiScene::createResultText() {
 std::vector<std::string> PachiScene::getStoryTexts() const {
     const bool won = outcome != OutcomeLoss;
     std::vector<std::string> texts;
-    texts.push_back(Common::localize("~pachinko~", "〜パーラーJANJAN〜"));
-    texts.push_back(Common::localize("Let's play pachinko!", repeatedDigitDay ? "今日はゾロ目。\n勝負に来たわ！"
-                                                                             : "勝負に来たわ！\n気合い入れていくよ〜"));
-    texts.push_back(bigChance ? Common::localize("Big chance!\nuuuum!", "...お！いきなり激アツ！\n当たれ当たれ〜！")
-                              : Common::localize("Chance!\nhhhhhm..", "...お！リーチ！\n当たれ当たれ〜！"));
-    texts.push_back(won ? Common::localize("Hit the jackspot!\nOK,OK!", "......当たったー！\nジャンジャンいこー！")
-                        : Common::localize("Oh no!\nNext,next...", "......外れかい！\nまだまだやるよ〜！"));
-    texts.push_back(Common::localize("~After 3hours~", "〜3時間後〜"));
+    texts.push_back(Common::localize("~Parlor JANJAN~", "〜パーラーJANJAN〜"));
+    texts.push_back(repeatedDigitDay ? Common::localize("Matching digits today!\nI'm here to win!",
+                                                        "今日はゾロ目。\n勝負に来たわ！")
+                                     : Common::localize("I'm here to win!\nTime to get fired up~",
+                                                        "勝負に来たわ！\n気合い入れていくよ〜"));
+    texts.push_back(bigChance ? Common::localize("...Oh! Red-hot already!\nCome on, come on~!",
+                                                 "...お！いきなり激アツ！\n当たれ当たれ〜！")
+                              : Common::localize("...Oh! Almost a hit!\nCome on, come on~!", "...お！リーチ！\n当たれ当たれ〜！"));
+    texts.push_back(won ? Common::localize("......A hit!\nKeep 'em coming!", "......当たったー！\nジャンジャンいこー！")
+                        : Common::localize("......A miss?!\nI'm not done yet~!", "......外れかい！\nまだまだやるよ〜！"));
+    texts.push_back(Common::localize("~3 hours later~", "〜3時間後〜"));
     switch (outcome) {
         case OutcomeBigWin:
-            texts.push_back(Common::localize("Big win!\nLet's go to dinner!", "......大勝利ー！\n今日は焼肉だー！"));
+            texts.push_back(Common::localize("......Huge win!\nIt's barbecue tonight!", "......大勝利ー！\n今日は焼肉だー！"));
             break;
-        case OutcomeWin: texts.push_back(Common::localize("I won!", "......勝利ー！\nそろそろかーえろ！")); break;
+        case OutcomeWin:
+            texts.push_back(Common::localize("......I won!\nTime to head home~!", "......勝利ー！\nそろそろかーえろ！"));
+            break;
         case OutcomeLoss:
-            texts.push_back(Common::localize("Lose....", "......クソ！\n二度と来るか、ボケ！"));
+            texts.push_back(Common::localize("......Crap!\nNever coming back here!", "......クソ！\n二度と来るか、ボケ！"));
             break;
     }
     texts.push_back(resultText);

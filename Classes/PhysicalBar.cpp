@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "Common.h"
 #include "DataManager.h"
 #include "zw/Action.h"
+#include "zw/NineSliceSprite.h"
 
 namespace {
 
@@ -11,6 +13,9 @@ const zw::Color3B kTrackGrey{166, 166, 166};
 const zw::Color3B kFillGreen{0, 255, 0};
 constexpr float kLowest = 0.01f;
 constexpr int kFillActionTag = 1;
+constexpr uint8_t kShadeOpacity = 40;
+// The frame picture's pixels per unit of bar height: the bar shows it at height / this.
+constexpr float kFrameUnits = 58.f;
 
 }  // namespace
 
@@ -48,8 +53,32 @@ void PhysicalBar::createBar() {
     highlight->setPosition(0.f, fill.height);
     bar->addChild(highlight);
 
+    // A soft shade over the bottom fifth, the highlight's counterpart, so the fill reads round.
+    zw::Sprite* shade = zw::Sprite::createPlain();
+    shade->setColor(zw::Color3B::BLACK);
+    shade->setOpacity(kShadeOpacity);
+    shade->setTextureRect(zw::Rect(0.f, 0.f, fill.width, fill.height * 0.2f));
+    shade->setAnchorPoint({0.f, 0.f});
+    shade->setPosition(0.f, 0.f);
+    bar->addChild(shade);
+
     addChild(bar);
     bar->setScale(fillScale(), 1.f);
+    createFrame();
+}
+
+void PhysicalBar::createFrame() {
+    // A round-cornered outline over track and fill, drawn to the bar's height.
+    zw::NineSliceSprite* frame = Common::createDecorationFrame("energy_frame.png");
+    if (!frame) return;
+    const zw::Size size = getContentSize();
+    const float k = size.height / kFrameUnits;
+    const float inset = 4.f * k;  // the frame's outline lies on the bar's edge
+    frame->setName("energyFrame");
+    frame->setContentSize(zw::Size((size.width + 2.f * inset) / k, (size.height + 2.f * inset) / k));
+    frame->setScale(k);
+    frame->setPosition(size.width / 2.f, size.height / 2.f);
+    addChild(frame, 1);
 }
 
 float PhysicalBar::fillScale() const {

@@ -1,6 +1,6 @@
-// The horizontal energy bar of the top bar: a green fill over a grey track. It is
-// also how scenes change energy while it is on screen: setting its value clamps
-// it and writes it to the game state at once.
+// The horizontal energy bar of the top bar: a green fill over a grey track, in a
+// round-cornered frame. It is also how scenes change energy while it is on screen:
+// setting its value clamps it and writes it to the game state at once.
 #pragma once
 
 #include "zw/Math.h"
@@ -31,6 +31,8 @@ protected:
     PhysicalBar() = default;
 
 private:
+    // The outline laid over the bar (decoration; none when its picture is missing).
+    void createFrame();
     // Horizontal scale of the one-unit-wide fill for the current value.
     float fillScale() const;
 

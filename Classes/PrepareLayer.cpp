@@ -108,7 +108,7 @@ bool PrepareLayer::tapped() {
 void PrepareLayer::createComplainAnimation() {
     const zw::Size size = getContentSize();
     zw::BitmapLabel* tap =
-        zw::BitmapLabel::create(Common::localize("On the screen tap", "画面タップで"), kInstructionFont);
+        zw::BitmapLabel::create(Common::localize("Tap the screen", "画面タップで"), kInstructionFont);
     const float width = tap->getBoundingBox().size.width;
     const float scale = width > 0.f ? size.width * 0.7f / width : 1.f;
     tap->setScale(scale);

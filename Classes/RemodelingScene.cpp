@@ -38,25 +38,27 @@ const zw::Color4B kRedText{230, 30, 30, 255};
 struct Arrival {
     const char* english;
     const char* japanese;
+    const char* callEnglish;
     const char* callJapanese;
 };
 
 // The first two arrival lines by state; the last row is every later state.
 const Arrival kArrivals[] = {
-    {"I arrived at strange place while walking around.", "なんだか、怪しいところに来ちゃった。",
+    {"Huh, I've ended up somewhere shady...", "なんだか、怪しいところに来ちゃった。", "Hello-o? Anyone here?",
      "すいませーん、誰かいますかー？"},
-    {"I visited again.", "また来ちゃった。", "おじさーん、いますかー？"},
-    {"I visited again...", "また来ちゃった。\nもう完全なリピーターだわ。", "おじさーん、いますかー？"},
-    {"Let's remodel!", "さぁ改造改造。\nあぁ体が疼くわ。", "おじさーん、いますかー？"},
+    {"Here I am again.", "また来ちゃった。", "Mister? Are you in?", "おじさーん、いますかー？"},
+    {"Here I am again.\nI'm a total regular now.", "また来ちゃった。\nもう完全なリピーターだわ。",
+     "Mister? Are you in?", "おじさーん、いますかー？"},
+    {"Remodel time, remodel time!\nOoh, my body's itching for it.", "さぁ改造改造。\nあぁ体が疼くわ。",
+     "Mister? Are you in?", "おじさーん、いますかー？"},
 };
 
 // The grade alert's message by state (English, Japanese); the last row is every later state.
 const char* const kGrades[][2] = {
-    {"Throb!Muscles!\nBody Modification-1-\n\nDegree of risk:★☆☆", "ドキドキ！ムキムキ！\n肉体改造-壱-\n\n危険度:★☆☆"},
-    {"Throb!Muscles!\nBody Modification-2-\n\nDegree of risk:★★☆", "ドキドキ！ムキムキ！\n肉体改造-弐-\n\n危険度:★★☆"},
-    {"Throb!Muscles!\nBody Modification-3-\n\nDegree of risk:★★★", "ドキドキ！ムキムキ！\n肉体改造-参-\n\n危険度:★★★"},
-    {"Throb!Muscles!\nBody Modification-Death-\n\nDegree of risk:★★★★",
-     "ドキドキ！ムキムキ！\n肉体改造-死-\n\n危険度:★★★★"},
+    {"Thump-thump! Bulge-bulge!\nBody Remodel -I-\n\nRisk: ★☆☆", "ドキドキ！ムキムキ！\n肉体改造-壱-\n\n危険度:★☆☆"},
+    {"Thump-thump! Bulge-bulge!\nBody Remodel -II-\n\nRisk: ★★☆", "ドキドキ！ムキムキ！\n肉体改造-弐-\n\n危険度:★★☆"},
+    {"Thump-thump! Bulge-bulge!\nBody Remodel -III-\n\nRisk: ★★★", "ドキドキ！ムキムキ！\n肉体改造-参-\n\n危険度:★★★"},
+    {"Thump-thump! Bulge-bulge!\nBody Remodel -DEATH-\n\nRisk: ★★★★", "ドキドキ！ムキムキ！\n肉体改造-死-\n\n危険度:★★★★"},
 };
 
 std::size_t rowFor(RemodelState state) {
@@ -131,8 +133,8 @@ void RemodelingScene::onEnterTransitionDidFinish() {
     zw::ColorLayer::onEnterTransitionDidFinish();
     state = DataManager::sharedManager()->getRemodel();
     const Arrival& arrival = kArrivals[rowFor(state)];
-    showTexts({Common::localize("~Secret gym~", "〜改造の隠れジム〜"), Common::localize(arrival.english, arrival.japanese),
-               Common::localize("Excuse me!", arrival.callJapanese)},
+    showTexts({Common::localize("~Secret Gym~", "〜改造の隠れジム〜"), Common::localize(arrival.english, arrival.japanese),
+               Common::localize(arrival.callEnglish, arrival.callJapanese)},
               kArrivalTag);
 }
 
@@ -152,7 +154,7 @@ void RemodelingScene::didEndAllTexts(int tag) {
         case kArrivalTag: showCharacter(); break;
         case kQuestionTag:
             CustomAlert::create("", getGradeMessage(state), kGradeAlertTag, this, Common::localize("Try", "する"),
-                                Common::localize("Not", "しない"))
+                                Common::localize("Pass", "しない"))
                 ->show();
             break;
         case kLeavingTag: leave(); break;
@@ -184,8 +186,8 @@ void RemodelingScene::showCharacter() {
 void RemodelingScene::showQuestion() {
     std::vector<std::string> texts;
     if (state == RemodelNone)
-        texts.push_back(Common::localize("'Hi.My name is Samurai.'", "「はーい、まいねーむ いず 改造。」"));
-    texts.push_back(Common::localize("Do you want remodel?", "「肉体改造、する？」"));
+        texts.push_back(Common::localize("'Hiya! Name's Remodel.'", "「はーい、まいねーむ いず 改造。」"));
+    texts.push_back(Common::localize("'Body remodel, yes?'", "「肉体改造、する？」"));
     showTexts(texts, kQuestionTag);
 }
 
@@ -201,10 +203,12 @@ void RemodelingScene::didDismissWithButtonIndex(int tag, int buttonIndex) {
 
 void RemodelingScene::refuse() {
     DataManager* data = DataManager::sharedManager();
-    const char* japanese =
-        data->getRemodel() == RemodelNone ? "なんか嫌な予感がするし、帰ろうかな。" : "今日はやめとこうかな。";
-    std::vector<std::string> texts{Common::localize("I want to go home.", japanese),
-                                   Common::localize("(She decided to go home.)", "(何もせずに帰ることにした。)")};
+    const bool firstVisit = data->getRemodel() == RemodelNone;
+    std::vector<std::string> texts{
+        firstVisit ? Common::localize("I've got a bad feeling about this...\nI think I'll go home.",
+                                      "なんか嫌な予感がするし、帰ろうかな。")
+                   : Common::localize("I think I'll skip it today.", "今日はやめとこうかな。"),
+        Common::localize("(She went home without doing anything.)", "(何もせずに帰ることにした。)")};
     data->groupedChange([&] { data->setRemodel(RemodelClosed); });
     showTexts(texts, kLeavingTag);
 }
@@ -278,6 +282,7 @@ void RemodelingScene::remodelAction() {
         pushItem->setContentSize(zw::Size(size.width, size.width / 3.f));
     }
     pushItem->setPosition(size.width / 2.f, size.height * 0.45f);
+    addPushGlow();
     pushMenu = zw::Menu::create({pushItem});
     pushMenu->setPosition(0.f, 0.f);
     pushMenu->setOpacity(0);
@@ -289,6 +294,23 @@ void RemodelingScene::remodelAction() {
                                      Common::playSE("kin.mp3");
                                      pushEnabled = true;
                                  })}));
+}
+
+void RemodelingScene::addPushGlow() {
+    // Rays behind the word, grown and faded in with it, gone with it; they breathe
+    // rather than turn, as a big turned picture draws poorly in software.
+    zw::Sprite* glow = Common::createDecoration("push_burst.png");
+    if (!glow) return;
+    const float itemScale = pushItem->getScaleX();
+    const float side = glow->getContentSize().width;
+    if (!(itemScale > 0.f) || !(side > 0.f)) return;
+    glow->setName("pushGlow");
+    const float scale = getContentSize().width * 1.15f / (side * itemScale);
+    glow->setScale(scale);
+    const zw::Size item = pushItem->getContentSize();
+    glow->setPosition(item.width / 2.f, item.height / 2.f);
+    pushItem->addChild(glow, -1);
+    glow->runAction(zw::repeatForever(zw::seq({zw::scaleTo(0.9f, scale * 1.06f), zw::scaleTo(0.9f, scale)})));
 }
 
 void RemodelingScene::pushed() {
@@ -304,16 +326,17 @@ void RemodelingScene::createEndType() {
     std::vector<std::string> texts;
     if (success) {
         removeChildByName("Black");
-        texts = {Common::localize("'Hi,girl.How are you?'", "「おわったよ がーる。\nちょうし どう？」"),
-                 Common::localize("I'm fine!Thank you!", "体が軽くなった気がする！\nありがとう、おじさん！"),
+        texts = {Common::localize("'All done, girl.\nHow you feel?'", "「おわったよ がーる。\nちょうし どう？」"),
+                 Common::localize("My body feels so light!\nThank you, mister!", "体が軽くなった気がする！\nありがとう、おじさん！"),
                  Common::localize(
-                     zw::format("心 was raised %d!\n技 was raised %d!\n体 was raised %d!", bonus[0], bonus[1], bonus[2]),
+                     zw::format("Heart went up by %d!\nTechnique went up by %d!\nBody went up by %d!", bonus[0],
+                                bonus[1], bonus[2]),
                      zw::format("心が%d上がった！\n技が%d上がった！\n体が%d上がった！", bonus[0], bonus[1], bonus[2]))};
     } else {
         if (zw::Node* owner = getChildByName("Chara")) owner->setLocalZOrder(kOwnerFrontZ);
-        texts = {Common::localize("'Hi,girl.Go back home.'", "「おわったよ がーる。\nもう くるなよ」"),
-                 Common::localize("I feel wrong...\n I want to go home.", "なんか体が重い。。\n帰って寝よう。。"),
-                 Common::localize("(Status fell.)", "(能力が下がりました。)")};
+        texts = {Common::localize("'All done, girl.\nDon't come back.'", "「おわったよ がーる。\nもう くるなよ」"),
+                 Common::localize("My body feels so heavy...\nI'll go home and sleep...", "なんか体が重い。。\n帰って寝よう。。"),
+                 Common::localize("(Abilities went down.)", "(能力が下がりました。)")};
     }
     showTexts(texts, kLeavingTag, kClosingTextZ);
 }

@@ -2,7 +2,8 @@
 // with every remodel already done. Success raises the abilities and energy, failure
 // lowers them and closes the gym for the generation, and so does refusing. The visit
 // takes a day when the scene is built; the lottery writes the state the moment
-// "Try" is chosen, and the "PUSH!" button and the texts only catch up.
+// "Try" is chosen, and the "PUSH!" button (on a glow over the black veil) and the
+// texts only catch up.
 // Needs: DataManager, TopBarSprite, TypeWriteSprite, CustomAlert, Common.
 #pragma once
 
@@ -75,6 +76,8 @@ private:
     void addBonus(int sign) const;
     // The button's label by the colour draw `r`: gold, red or the title font.
     zw::Node* createPushLabel(int r) const;
+    // The glow behind the button's word (decoration; none when its picture is missing).
+    void addPushGlow();
     void pushed();
     void leave();
 

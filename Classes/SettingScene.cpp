@@ -85,10 +85,10 @@ bool SettingScene::init() {
 
 void SettingScene::createData() {
     rowTitles = {
-        Common::localize("Sounds", "サウンド"),  Common::localize("Reborn count", "転生回数"),
-        Common::localize("Best score", "最高記録"), Common::localize("Ranking", "ランキング"),
-        Common::localize("How to", "プレイ方法"),  Common::localize("Review", "評価する"),
-        Common::localize("More app", "他のアプリ"),
+        Common::localize("Sound", "サウンド"),       Common::localize("Rebirths", "転生回数"),
+        Common::localize("Best score", "最高記録"),  Common::localize("Leaderboard", "ランキング"),
+        Common::localize("How to play", "プレイ方法"), Common::localize("Review", "評価する"),
+        Common::localize("More apps", "他のアプリ"),
     };
 }
 
@@ -119,7 +119,10 @@ void SettingScene::createBackMenu() {
 
 void SettingScene::createTable() {
     const zw::Size size = getContentSize();
-    cellSize = zw::Size(size.width, tableHeight * 0.15f);
+    // The rows share the view's height, so all seven show whole without scrolling
+    // (rows of 0.15 of it would cut the last one at rest).
+    const std::size_t rows = std::max<std::size_t>(rowTitles.size(), 1);
+    cellSize = zw::Size(size.width, tableHeight / static_cast<float>(rows));
     tableView = zw::TableView::create(this, zw::Size(size.width, tableHeight));
     tableView->setDelegate(this);
     tableView->setPosition(0.f, size.height - topBarHeight - tableHeight);
@@ -139,12 +142,11 @@ zw::Size SettingScene::tableCellSizeForIndex(zw::TableView* table, std::size_t i
 }
 
 std::string SettingScene::rebornText() {
-    return zw::format(Common::localize("%d times", "%d回").c_str(), DataManager::sharedManager()->getRebornCount());
+    return zw::format(Common::localize("%d", "%d回").c_str(), DataManager::sharedManager()->getRebornCount());
 }
 
 std::string SettingScene::bestScoreText() {
-    const float best = DataManager::sharedManager()->getBestScore();
-    return zw::format("%.1fm", std::isfinite(best) ? static_cast<double>(best) : 0.0);
+    return Common::heightText(DataManager::sharedManager()->getBestScore(), Common::kRecordDecimals);
 }
 
 zw::Node* SettingScene::tableCellAtIndex(zw::TableView* table, std::size_t index) {

@@ -120,9 +120,9 @@ void ShopScene::onEnterTransitionDidFinish() {
 
     std::vector<std::string> texts = {Common::localize("~Shop 55~", "〜55雑貨〜")};
     if (game()->getShop() == ShopNotVisited) {
-        texts.push_back(Common::localize("I wanted to come here.", "この雑貨屋、前から気になってたんだ〜"));
+        texts.push_back(Common::localize("I've always wanted to check out this shop~", "この雑貨屋、前から気になってたんだ〜"));
     } else {
-        texts.push_back(Common::localize("I visited again.", "また来ちゃった。\n何か見ていこうかな。"));
+        texts.push_back(Common::localize("Here I am again.\nMaybe I'll take a look around.", "また来ちゃった。\n何か見ていこうかな。"));
     }
     // From here the visit has used up the day, whatever the player does next.
     DataManager* g = game();
@@ -181,9 +181,9 @@ void ShopScene::showCharacter() {
 }
 
 void ShopScene::greet() {
-    std::vector<std::string> texts = {Common::localize("'Hi,girl.'", "「いらっしゃいませ♪」")};
+    std::vector<std::string> texts = {Common::localize("'Welcome!'", "「いらっしゃいませ♪」")};
     if (isDiscountDay(entryDay))
-        texts.push_back(Common::localize("'Today is service day.'", "「５のつく日は割引きデーよ♪」"));
+        texts.push_back(Common::localize("'Any day with a 5: sale!'", "「５のつく日は割引きデーよ♪」"));
     showRun(texts, kRunGreeting);
 }
 
@@ -194,7 +194,7 @@ void ShopScene::farewell() {
         titleLabel = explainLabel = priceLabel = nullptr;
         selectFrame = nullptr;
     }
-    showRun({Common::localize("'Good bye.'", "「また来てね〜♪」")}, kRunFarewell);
+    showRun({Common::localize("'Come again soon!'", "「また来てね〜♪」")}, kRunFarewell);
 }
 
 // ---- the item panel ----------------------------------------------------------
@@ -274,7 +274,7 @@ void ShopScene::createMenu() {
     priceLabel->setPosition(medalBox.getMaxX(), medal->getPositionY());
     panel->addChild(priceLabel, kPanelTextZ);
 
-    // BUY and CLOSE.
+    // "Buy" and "Leave".
     const float w = p.width * 0.4f;
     const zw::Size buttonSize(w, p.height * 0.075f);
     const float gap = (p.width - 2.f * w) / 3.f;
@@ -285,8 +285,8 @@ void ShopScene::createMenu() {
         void (ShopScene::*action)();
     };
     const Button buttons[2] = {
-        {"buyButton", kBuyRed, Common::localize("BUY", "買う"), &ShopScene::buy},
-        {"closeButton", kExplainGrey, Common::localize("CLOSE", "もう帰る"), &ShopScene::close},
+        {"buyButton", kBuyRed, Common::localize("Buy", "買う"), &ShopScene::buy},
+        {"closeButton", kExplainGrey, Common::localize("Leave", "もう帰る"), &ShopScene::close},
     };
     zw::Menu* menu = zw::Menu::create();
     menu->setName("buttons");
@@ -381,14 +381,14 @@ void ShopScene::buy() {
     if (!panel || leaving) return;
     const int position = selectedIndex;
     if (isSoldOut(position)) {
-        CustomAlert::create("", Common::localize("'Sorry,sold out.'", "「ごめんね。売り切れだよ。」"), kAlertNotice,
+        CustomAlert::create("", Common::localize("'Sorry, we're sold out.'", "「ごめんね。売り切れだよ。」"), kAlertNotice,
                             nullptr, "OK")
             ->show();
         return;
     }
     const int price = game()->getItemPrice(position, entryDay);
     if (game()->getMedal() < price) {
-        CustomAlert::create("", Common::localize("'You do not have enough money.'", "「カネが足りないよ。」"),
+        CustomAlert::create("", Common::localize("'You're short on medals.'", "「カネが足りないよ。」"),
                             kAlertNotice, nullptr, "OK")
             ->show();
         return;
@@ -397,25 +397,21 @@ void ShopScene::buy() {
     offeredPrice = price;
     const CatalogueItem& item = items[static_cast<std::size_t>(position)];
     purchaseMessage =
-        zw::format(Common::localize("'Please %d money.\n%s'", "「カネ%d枚です。\n%s」").c_str(), price, item.subText.c_str());
+        zw::format(Common::localize("'That's %d medals.\n%s'", "「カネ%d枚です。\n%s」").c_str(), price, item.subText.c_str());
     CustomAlert::create("", purchaseMessage, kAlertPurchase, this, Common::localize("Buy", "買う"),
-                        Common::localize("Not", "やめる"))
+                        Common::localize("Pass", "やめる"))
         ->show();
 }
 
 void ShopScene::close() {
     if (!panel || leaving) return;
-    CustomAlert::create("", Common::localize("I might go home today.", "今日はもう帰ろうかな。"), kAlertLeave, this,
-                        Common::localize("Go home", "帰る"), Common::localize("Still see", "まだ見る"))
+    CustomAlert::create("", Common::localize("Guess I'll head home.", "今日はもう帰ろうかな。"), kAlertLeave, this,
+                        Common::localize("Go home", "帰る"), Common::localize("Stay", "まだ見る"))
         ->show();
 }
 
-void ShopScene::clickedButtonAtIndex(int tag, int /*buttonIndex*/) { answeredTag = tag; }
-
 void ShopScene::didDismissWithButtonIndex(int tag, int buttonIndex) {
-    if (answeredTag != tag) return;  // gone without a press: nothing was chosen
-    answeredTag = -1;
-    if (buttonIndex != 0) return;  // "Not", "Still see": the player stays as she was
+    if (buttonIndex != 0) return;  // "Pass", "Stay": the player stays as she was
     if (tag == kAlertPurchase) purchase();
     if (tag == kAlertLeave) farewell();
 }

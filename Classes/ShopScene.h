@@ -1,9 +1,9 @@
 // The general store "~Shop 55~": the arrival (the visit uses up the day from the
 // moment the scene has entered), the shopkeeper sliding in, her greeting (with the
-// discount on days 5, 15 and 25), the item panel with BUY and CLOSE, and the
+// discount on days 5, 15 and 25), the item panel with "Buy" and "Leave", and the
 // farewell back to the room. A purchase takes the money and gives the item in one
 // grouped change of the game state. Keys: the arrows move the selection, Enter is
-// BUY, Escape is CLOSE.
+// "Buy", Escape is "Leave".
 #pragma once
 
 #include <string>
@@ -40,7 +40,6 @@ public:
     static ShopScene* create();
 
     void onEnterTransitionDidFinish() override;
-    void clickedButtonAtIndex(int tag, int buttonIndex) override;
 
     virtual void didEndAllTexts(int tag) override;
     virtual void didDismissWithButtonIndex(int tag, int buttonIndex) override;
@@ -53,7 +52,7 @@ public:
     void createTopMenu();
     void createBackGround();
 
-    // The panel's BUY and CLOSE (also Enter and Escape).
+    // The panel's "Buy" and "Leave" (also Enter and Escape).
     void buy();
     void close();
 
@@ -99,9 +98,6 @@ private:
     std::vector<CatalogueItem> items;  // the catalogue's grid entries, checked
     bool arrived = false;
     bool leaving = false;
-    // The alert whose button was really pressed (an alert torn down with the
-    // scene reports button 0 without a press, which must not buy anything).
-    int answeredTag = -1;
     // What the confirmation asked for: the position and price shown.
     int offeredPosition = -1;
     int offeredPrice = 0;

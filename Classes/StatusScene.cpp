@@ -1,5 +1,7 @@
 #include "StatusScene.h"
 
+#include <algorithm>
+
 #include "Common.h"
 #include "CustomAlert.h"
 #include "DataManager.h"
@@ -12,6 +14,7 @@
 #include "zw/Label.h"
 #include "zw/Log.h"
 #include "zw/Menu.h"
+#include "zw/NineSliceSprite.h"
 #include "zw/Scene.h"
 #include "zw/Sprite.h"
 
@@ -23,21 +26,62 @@ constexpr int kCellContentZ = 1;
 constexpr int kFocusZ = 2;
 constexpr int kCountZ = 3;
 constexpr float kAbilityMax = 255.f;
+// The item picture's share of its cell, at the cell's top: the strip under it is left
+// to the count, so the count never lies on the drawing.
+constexpr float kArtShare = 0.76f;
+constexpr float kCountMargin = 0.05f;  // from the cell's bottom edge to the digits, in cells
 
 const zw::Color3B kCellGrey{240, 240, 240};
 
 struct AbilityRow {
-    const char* character;
     zw::Color3B color;
     int (DataManager::*value)();
 };
+// Heart, technique and body, top to bottom (their names: Common::abilityName).
 const AbilityRow kRows[3] = {
-    {"心", {65, 105, 225}, &DataManager::getHeart},
-    {"技", {0, 205, 102}, &DataManager::getTech},
-    {"体", {238, 64, 0}, &DataManager::getPower},
+    {{65, 105, 225}, &DataManager::getHeart},
+    {{0, 205, 102}, &DataManager::getTech},
+    {{238, 64, 0}, &DataManager::getPower},
 };
 
 DataManager* game() { return DataManager::sharedManager(); }
+
+// A nine-slice decoration spanning `rect` (design units), or nothing when its picture is missing.
+void addPanel(zw::Node* parent, const char* file, const zw::Rect& rect, const std::string& name) {
+    zw::NineSliceSprite* panel = Common::createDecorationFrame(file);
+    if (!panel) return;
+    panel->setName(name);
+    panel->setContentSize(rect.size);
+    panel->setPosition(rect.getMidX(), rect.getMidY());
+    parent->addChild(panel);
+}
+
+// Where a label's letters are drawn, in its own content space (each letter's box is
+// its glyph's ink); an empty rectangle for a label without letters.
+zw::Rect inkRect(const zw::Label* label) {
+    float x0 = 0.f, y0 = 0.f, x1 = 0.f, y1 = 0.f;
+    bool any = false;
+    for (const zw::Node* letter : label->getChildren()) {
+        const zw::Rect r = letter->getBoundingBox();
+        x0 = any ? std::min(x0, r.getMinX()) : r.getMinX();
+        y0 = any ? std::min(y0, r.getMinY()) : r.getMinY();
+        x1 = any ? std::max(x1, r.getMaxX()) : r.getMaxX();
+        y1 = any ? std::max(y1, r.getMaxY()) : r.getMaxY();
+        any = true;
+    }
+    return any ? zw::Rect(x0, y0, x1 - x0, y1 - y0) : zw::Rect();
+}
+
+// A heading's ribbon: its letters' height and a half, two ribbon-heights wider than
+// they are, centred on them (positions in the label's parent, the label unscaled).
+zw::Rect ribbonRect(const zw::Label* title, float maxWidth) {
+    const zw::Rect ink = inkRect(title);
+    const zw::Vec2 origin = title->getPosition() - zw::Vec2(title->getContentSize().width * title->getAnchorPoint().x,
+                                                            title->getContentSize().height * title->getAnchorPoint().y);
+    const float h = ink.size.height * 1.5f;
+    const float w = std::min(ink.size.width + 2.f * h, maxWidth);
+    return {origin.x + ink.getMidX() - w / 2.f, origin.y + ink.getMidY() - h / 2.f, w, h};
+}
 
 zw::Label* whiteLabel(const std::string& text, float fontSize) {
     zw::Label* label = zw::Label::create(text, Common::kBodyFont, fontSize, zw::Size(), zw::TextHAlignment::CENTER,
@@ -71,6 +115,11 @@ StatusScene::StatusScene() {
     itemsHeight = statusHeight;
     items = ItemCatalogue::shownItems(game()->getItemData(), "status", "shown without a count");
 
+    // The board behind everything; without its picture the screen stays plain.
+    if (zw::Sprite* back = Common::createBackdrop("status_back.png", getContentSize())) {
+        back->setName("statusBack");
+        addChild(back);
+    }
     createTopBar();
     createBackMenu();
     createStatusBars();
@@ -116,28 +165,54 @@ void StatusScene::createStatusBars() {
     const float titleHeight = title->getContentSize().height;
     const float titleY = size.height - topBarHeight - titleHeight / 2.f;
     title->setPosition(size.width / 2.f, titleY);
-    addChild(title);
 
     const float rh = (statusHeight - titleHeight) / 3.f;
+    const float rowsTop = titleY - titleHeight / 2.f;
+    const zw::Rect ribbon = ribbonRect(title, size.width * 0.9f);
+    addPanel(this, "status_panel.png", band(rowsTop - 3.f * rh - panelPad() * 0.4f, ribbon.getMidY()), "statusPanel");
+    addPanel(this, "status_ribbon.png", ribbon, "statusRibbon");
+    addChild(title);
+
     const float fullLength = size.width * 0.8f;
+    // Each name takes the room of one ability character (its font size), so the bars
+    // start where they do in Japanese. Names wider than that, the English words, stand
+    // as a caption over their bar instead, from the column's left edge, the three at
+    // one size.
+    const float slot = 0.8f * rh;
+    zw::Label* names[3];
+    float widest = 0.f;
+    for (int i = 0; i < 3; ++i) {
+        names[i] = zw::Label::create(Common::abilityName(i), Common::kTitleFont, slot, zw::Size(0.f, rh),
+                                     zw::TextHAlignment::CENTER, zw::TextVAlignment::CENTER);
+        widest = std::max(widest, names[i]->getContentSize().width);
+    }
+    const bool captions = widest > slot * 1.1f;
+    if (captions)
+        for (zw::Label* name : names) name->setFontSize(std::min(slot, rh * 0.3f));
     DataManager* g = game();
     for (int i = 0; i < 3; ++i) {
         const AbilityRow& row = kRows[i];
-        zw::Label* character = zw::Label::create(row.character, Common::kTitleFont, 0.8f * rh, zw::Size(0.f, rh),
-                                                 zw::TextHAlignment::CENTER, zw::TextVAlignment::CENTER);
+        zw::Label* character = names[i];
         character->setName(zw::format("ability_%d", i));
         character->setTextColor(zw::Color4B::WHITE);
-        const float charWidth = character->getContentSize().width;
-        const float y = titleY - titleHeight / 2.f - rh / 2.f - static_cast<float>(i) * rh;
-        character->setPosition(0.6f * charWidth, y);
+        const float charWidth = captions ? slot : character->getContentSize().width;
+        const float y = rowsTop - rh / 2.f - static_cast<float>(i) * rh;
+        const float barHeight = rh / 2.f;
+        if (captions) {
+            character->setDimensions(0.f, 0.f);
+            character->setAnchorPoint({0.f, 0.f});
+            character->setPosition(0.1f * slot, y + barHeight / 2.f + rh * 0.02f);
+        } else {
+            character->setPosition(0.6f * charWidth, y);
+        }
         addChild(character);
 
-        const float barHeight = rh / 2.f;
+        const float barX = 1.15f * charWidth;  // the name's column, then a gap
         zw::Sprite* bar = zw::Sprite::createPlain({1.f, barHeight});
         bar->setName(zw::format("bar_%d", i));
         bar->setColor(row.color);
         bar->setAnchorPoint({0.f, 0.5f});
-        bar->setPosition(character->getPositionX() + 0.55f * charWidth, y);
+        bar->setPosition(barX, y);
         zw::Sprite* strip = zw::Sprite::createPlain({1.f, barHeight * 0.2f});
         strip->setColor(zw::Color3B::WHITE);
         strip->setOpacity(100);
@@ -147,19 +222,38 @@ void StatusScene::createStatusBars() {
         addChild(bar);
 
         const int value = (g->*row.value)();
+        const float barLength = fullLength * static_cast<float>(value) / kAbilityMax;
         zw::Label* number = zw::Label::create(zw::format("%.0f", static_cast<double>(value)), Common::kBodyFont,
                                               barHeight * 0.6f, zw::Size(), zw::TextHAlignment::LEFT,
                                               zw::TextVAlignment::CENTER);
         number->setName(zw::format("value_%d", i));
         number->setTextColor(zw::Color4B::WHITE);
         number->setAnchorPoint({0.f, 0.5f});
-        number->setPosition(size.width / 4.f, y);
+        number->setPosition(valueX(barX, barLength, number->getContentSize().width, barHeight), y);
         number->runAction(zw::repeatForever(
             zw::seq({zw::tintTo(0.25f, 220, 220, 220), zw::tintTo(0.25f, zw::Color3B::WHITE)})));
         addChild(number, kCellContentZ);
 
-        bar->runAction(zw::scaleTo(0.3f, fullLength * static_cast<float>(value) / kAbilityMax, 1.f));
+        bar->runAction(zw::scaleTo(0.3f, barLength, 1.f));
     }
+}
+
+float StatusScene::valueX(float barX, float barLength, float numberWidth, float barHeight) const {
+    // A quarter of the way across while the number fits in the bar with room to
+    // spare; a bar too short for it has it just after its end instead, on the board.
+    const float pad = barHeight * 0.25f;
+    const float inside = getContentSize().width / 4.f;
+    if (inside + numberWidth + pad <= barX + barLength) return inside;
+    return barX + barLength + pad;
+}
+
+float StatusScene::panelPad() const { return getContentSize().height * 0.008f; }
+
+zw::Rect StatusScene::band(float bottom, float top) const {
+    // Wider than the screen: only its top and bottom lines show, clear of the ability
+    // characters at the left edge.
+    const float over = getContentSize().width * 0.05f;
+    return {-over, bottom, getContentSize().width + 2.f * over, top - bottom};
 }
 
 void StatusScene::createItemCollections() {
@@ -168,12 +262,24 @@ void StatusScene::createItemCollections() {
     zw::Label* title = whiteLabel(Common::localize("Items", "~アイテム~"), size.height * 0.05f);
     title->setName("itemsTitle");
     const float titleHeight = title->getContentSize().height;
-    const float titleY = backHeight + itemsHeight + banner;
-    title->setPosition(size.width / 2.f, titleY);
+    // Wholly inside its own section, its ribbon's top just under the abilities' panel:
+    // centred on the boundary, the heading's top half would lie on the body row. (The
+    // ribbon is measured with the heading at height 0, then the heading is raised.)
+    title->setPosition(size.width / 2.f, 0.f);
+    const float boundary = backHeight + itemsHeight + banner;
+    title->setPositionY(boundary - panelPad() - ribbonRect(title, size.width * 0.9f).getMaxY());
+    const zw::Rect ribbon = ribbonRect(title, size.width * 0.9f);
+
+    // Two rows of cells with a gap of an eighth of a cell above, between and below them;
+    // smaller than 0.4 of the section where they would reach down to the Back button.
+    const float backTop = banner + 1.25f * backHeight;
+    const float s = std::min(0.4f * (itemsHeight - titleHeight), (ribbon.getMinY() - backTop - panelPad()) / 2.375f);
+    const float g = s / 8.f;
+    const float gridTop = ribbon.getMinY() - g;
+    addPanel(this, "status_panel.png", band(gridTop - 2.f * s - 2.f * g, ribbon.getMidY()), "itemsPanel");
+    addPanel(this, "status_ribbon.png", ribbon, "itemsRibbon");
     addChild(title);
 
-    const float s = 0.4f * (itemsHeight - titleHeight);
-    const float g = s / 8.f;
     DataManager* data = game();
     itemButtons.assign(ItemCatalogue::kShownItems, nullptr);
     for (int r = 0; r < 2; ++r) {
@@ -181,7 +287,7 @@ void StatusScene::createItemCollections() {
             const int position = ItemCatalogue::kColumns * r + k;
             const CatalogueItem& item = items[static_cast<std::size_t>(position)];
             const zw::Vec2 centre(size.width / 2.f + (s + g) * (static_cast<float>(k) - 1.5f),
-                                  titleY - titleHeight / 2.f - g - s / 2.f - (s + g) * static_cast<float>(r));
+                                  gridTop - s / 2.f - (s + g) * static_cast<float>(r));
             RoundedBoxSprite* cell = RoundedBoxSprite::create({s, s}, kCellGrey, 12.f, 12);
             cell->setName(zw::format("cell_%d", position));
             cell->setPosition(centre);
@@ -189,7 +295,7 @@ void StatusScene::createItemCollections() {
 
             const int owned = item.hasId ? data->getItemCount(item.id.c_str()) : 0;
             zw::MenuItemSprite* button = zw::MenuItemSprite::create(
-                zw::Sprite::create(item.picture), nullptr, [this, position](zw::MenuItem*) { popup(position); });
+                createItemLook(item.picture), nullptr, [this, position](zw::MenuItem*) { popup(position); });
             button->setName(zw::format("item_%d", position));
             const float w = button->getContentSize().width;
             if (w > 0.f) button->setScale(s / w);
@@ -200,12 +306,13 @@ void StatusScene::createItemCollections() {
             addChild(menu, kCellContentZ);
             itemButtons[static_cast<std::size_t>(position)] = button;
 
-            zw::Label* count = zw::Label::create(zw::format("%d", owned), Common::kBodyFont, s * 0.3f,
-                                                 zw::Size(s * 0.9f, 0.f), zw::TextHAlignment::RIGHT);
+            // Right-aligned within 90 % of the cell, its digits standing on the cell's
+            // bottom margin, on the strip under the picture.
+            zw::Label* count = zw::Label::create(zw::format("%d", owned), Common::kBodyFont, s * 0.3f);
             count->setName(zw::format("count_%d", position));
             count->setTextColor(zw::Color4B::BLACK);
-            count->setAnchorPoint({0.5f, 0.f});
-            count->setPosition(centre.x, centre.y - s / 2.f);
+            count->setAnchorPoint({1.f, 0.f});
+            count->setPosition(centre.x + s * 0.45f, centre.y - s / 2.f + s * kCountMargin - inkRect(count).getMinY());
             addChild(count, kCountZ);
 
             if (item.idNumber == ItemCatalogue::kDopeId) {
@@ -214,6 +321,20 @@ void StatusScene::createItemCollections() {
             }
         }
     }
+}
+
+zw::Node* StatusScene::createItemLook(const std::string& picture) {
+    // The button keeps the picture's size (so it is scaled to the cell as a whole);
+    // the drawing inside it is smaller and raised, clear of the count's strip.
+    zw::Sprite* art = zw::Sprite::create(picture);
+    const zw::Size pic = art->getContentSize();
+    zw::Node* look = zw::Node::create();
+    look->setContentSize(pic);
+    look->setCascadeOpacityEnabled(true);
+    art->setScale(kArtShare);
+    art->setPosition(pic.width / 2.f, pic.height * (1.f - kArtShare / 2.f));
+    look->addChild(art);
+    return look;
 }
 
 // ---- items -----------------------------------------------------------------------
@@ -235,11 +356,7 @@ void StatusScene::popup(int position) {
     }
 }
 
-void StatusScene::clickedButtonAtIndex(int tag, int /*buttonIndex*/) { answeredTag = tag; }
-
 void StatusScene::didDismissWithButtonIndex(int tag, int buttonIndex) {
-    if (answeredTag != tag) return;  // gone without a press: nothing was chosen
-    answeredTag = -1;
     if (tag == kAlertDope && buttonIndex == 0) useDope();
 }
 

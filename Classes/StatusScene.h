@@ -1,9 +1,10 @@
-// The status screen: the three abilities as growing bars with their numbers, the
-// eight items with their owned counts, and the energy drink Dope-G, usable from
-// here (one fewer, energy to 100, in one grouped change). It costs no day. Back
-// pops it when it was pushed over the jump scene, else builds a new room. Keys:
-// Escape is Back; the arrows move a frame over the items and Enter or Space opens
-// the framed item.
+// The status screen, on a dark board with a panel and a ribbon heading per section:
+// the three abilities as growing bars with their numbers (in the bar, or after a
+// bar too short for it), the eight items with their owned counts under their
+// pictures, and the energy drink Dope-G, usable from here (one fewer, energy to
+// 100, in one grouped change). It costs no day. Back pops it when it was pushed
+// over the jump scene, else builds a new room. Keys: Escape is Back; the arrows
+// move a frame over the items and Enter or Space opens the framed item.
 #pragma once
 
 #include <string>
@@ -17,6 +18,7 @@
 namespace zw {
 class Label;
 class MenuItem;
+class Node;
 class Scene;
 class Sprite;
 }  // namespace zw
@@ -33,7 +35,6 @@ public:
     static zw::Scene* createScene();
     static StatusScene* create();
 
-    void clickedButtonAtIndex(int tag, int buttonIndex) override;
     void didDismissWithButtonIndex(int tag, int buttonIndex) override;
 
     void createTopBar();
@@ -61,7 +62,17 @@ public:
 protected:
     StatusScene();
 
+    // Where an ability's number starts (its left edge): inside its bar when it fits
+    // there, else just after the bar's end. Design units.
+    float valueX(float barX, float barLength, float numberWidth, float barHeight) const;
+
 private:
+    // The inset of the sections' panels around their rows and cells.
+    float panelPad() const;
+    // A section's panel from `bottom` to `top`, across the whole width.
+    zw::Rect band(float bottom, float top) const;
+    // An item button's look: the picture, inset in a box of its own size.
+    static zw::Node* createItemLook(const std::string& picture);
     void useDope();
     bool onKey(zw::Key key);
     void moveFocus(int delta);
@@ -81,6 +92,5 @@ private:
     std::vector<zw::MenuItem*> itemButtons;     // by grid position
     zw::Sprite* focusFrame = nullptr;           // the keyboard's frame, shown after the first arrow
     int focusIndex = 0;
-    int answeredTag = -1;  // the alert whose button was really pressed
     bool leaving = false;
 };

@@ -17,6 +17,7 @@
 #include "zw/Label.h"
 #include "zw/Log.h"
 #include "zw/Menu.h"
+#include "zw/NineSliceSprite.h"
 #include "zw/Scene.h"
 #include "zw/Sprite.h"
 #include "zw/Value.h"
@@ -24,7 +25,7 @@
 namespace {
 
 constexpr int kTypeWriteZ = 10;
-constexpr int kFlyerIndex = 2;  // "...Hmm? Is this..?"
+constexpr int kFlyerIndex = 2;  // "...Hm? What's this...?"
 constexpr float kHomeFade = 2.f;
 
 }  // namespace
@@ -53,8 +54,16 @@ bool StoryScene::init(StoryType type) {
 }
 
 void StoryScene::createBack() {
-    if (storyType != StoryTypeFirstGeneration) return;
     const zw::Size size = getContentSize();
+    if (storyType != StoryTypeFirstGeneration) {
+        // A later life has no background of its own: the black layer, dressed with a
+        // dark night street by the parlour (nothing more when its picture is missing).
+        if (zw::Sprite* night = Common::createBackdrop("story_later.png", size)) {
+            night->setName(kNightName);
+            addChild(night);
+        }
+        return;
+    }
     background = zw::Sprite::create("pachiya.png");
     const zw::Size pic = background->getContentSize();
     if (pic.width > 0.f && pic.height > 0.f) {
@@ -94,6 +103,16 @@ void StoryScene::createSkip() {
     label->setTextColor(zw::Color4B(255, 0, 0, 255));
     zw::MenuItemLabel* item = zw::MenuItemLabel::create(label, [this](zw::MenuItem*) { didEndAllTexts(0); });
     item->setName(kSkipName);
+    // A small framed plate under the word, so it reads as a button on any picture.
+    if (zw::NineSliceSprite* plate = Common::createDecorationFrame("alert_back.png")) {
+        const zw::Size text = item->getContentSize();
+        const float k = size.width / 640.f;
+        plate->setName("skipPlate");
+        plate->setContentSize(zw::Size((text.width + text.height * 0.6f) / k, text.height * 0.9f / k));
+        plate->setScale(k);
+        plate->setPosition(text.width / 2.f, text.height / 2.f);
+        item->addChild(plate, -1);
+    }
     item->setPosition(size.width - item->getContentSize().width, size.height * 0.9f);
     skip = zw::Menu::create({item});
     skip->setPosition(0.f, 0.f);
@@ -133,7 +152,7 @@ void StoryScene::didEndAllTexts(int /*tag*/) {
         return;
     }
     const int generation = DataManager::sharedManager()->getRebornCount();
-    generationTitle = zw::format(Common::localize("Generation%d", "%d代目終了").c_str(), generation);
+    generationTitle = zw::format(Common::localize("End of Generation %d", "%d代目終了").c_str(), generation);
     CustomAlert* alert = CustomAlert::create(generationTitle, getHint(generation), kGenerationAlertTag, this,
                                              Common::localize("Reborn", "転生！"));
     alert->show();

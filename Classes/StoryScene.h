@@ -1,9 +1,10 @@
 // The story that opens each generation, told in the typewriter box: the first
 // generation's in the pachinko parlour (the flyer fades in with its third text),
-// a later generation's on black, closed by the generation alert with a hint and
-// its one button "Reborn". Both end in the home scene (2 s via white). SKIP, or
-// Escape in the window, ends the story at once, except on the very first opening
-// and after the first rebirth, which are watched in full.
+// a later generation's on black (dressed with a dark night street), closed by the
+// generation alert with a hint and its one button "Reborn". Both end in the home
+// scene (2 s via white). SKIP, or Escape in the window, ends the story at once,
+// except on the very first opening and after the first rebirth, which are watched
+// in full.
 #pragma once
 
 #include <string>
@@ -31,6 +32,7 @@ public:
     // Names of the pieces tests and scripts look for.
     static constexpr const char* kSkipName = "Skip";
     static constexpr const char* kFlyerName = "Flyer";
+    static constexpr const char* kNightName = "StoryNight";  // a later life's dark street
 
     // A new scene named "Story" holding one story scene of `type`.
     static zw::Scene* createScene(StoryType type);

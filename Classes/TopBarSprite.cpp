@@ -16,6 +16,8 @@ const zw::Color3B kPanelWhite{255, 250, 250};
 // Panels lie under their labels and icons.
 constexpr int kPanelZ = 0;
 constexpr int kContentZ = 1;
+// Space between a panel's right end and its text, in panel heights.
+constexpr float kLabelInset = 0.3f;
 
 std::string medalText() {
     return zw::format(Common::localize("×%d", "%d枚").c_str(), DataManager::sharedManager()->getMedal());
@@ -63,7 +65,10 @@ zw::Label* TopBarSprite::addPanelLabel(const std::string& text, const zw::Sprite
     zw::Label* label = zw::Label::create(text, Common::kBodyFont, s.height, zw::Size(s.width, 0.f),
                                          zw::TextHAlignment::RIGHT, zw::TextVAlignment::CENTER);
     label->setTextColor(zw::Color4B::BLACK);
-    label->setPosition(panel->getPosition());
+    // As wide as the panel, but set in from its rounded right end so the last
+    // figure does not touch the edge.
+    const zw::Vec2 p = panel->getPosition();
+    label->setPosition(p.x - s.height * kLabelInset, p.y);
     addChild(label, kContentZ);
     return label;
 }
@@ -129,7 +134,7 @@ void TopBarSprite::createEnergyPanel() {
 
 void TopBarSprite::onShare() {
     Common::playSE("p.mp3");
-    Common::shareWithImage(Common::localize("#Zwoop #Training game", "#ズウープで生きていく #育成ゲーム"));
+    Common::shareWithImage(Common::localize("#Zwoop #TrainingGame", "#ズウープで生きていく #育成ゲーム"));
 }
 
 void TopBarSprite::reloadMedalLabel() {

@@ -1,5 +1,6 @@
 #include "TrainingChoiceLayer.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -148,18 +149,43 @@ void TrainingChoiceLayer::createInfo() {
 
 void TrainingChoiceLayer::createAbilityRows() {
     const zw::Size size = panel->getContentSize();
-    const char* names[3] = {"心", "技", "体"};
+    const float fontSize = size.height * 0.075f;
+    const float rowY = size.height * 0.225f;
+    zw::Label* labels[3];
+    float widest = 0.f;
     for (int i = 0; i < 3; ++i) {
-        zw::Label* label = blackLabel(names[i], Common::kTitleFont, size.height * 0.075f);
-        label->setAnchorPoint({1.f, 0.5f});
-        label->setPosition(size.width / 2.f + static_cast<float>(i - 1) * (size.width * 0.3f), size.height * 0.225f);
+        labels[i] = blackLabel(Common::abilityName(i), Common::kTitleFont, fontSize);
+        widest = std::max(widest, labels[i]->getContentSize().width);
+    }
+    // The arrows keep the place and size they have after one ability character (as
+    // wide as the font size). Names wider than a character, the English words, go
+    // above their arrows instead, the three at one size that fits a column and the
+    // room up to the info box.
+    const float line = labels[0]->getBoundingBox().size.height;
+    const bool words = widest > fontSize * 1.1f;
+    if (words) {
+        const float column = size.width * 0.3f * 0.9f;
+        const float above = size.height * (0.325f - 0.01f) - (rowY + line / 2.f);
+        const float scale = std::min(column / widest, above / line);
+        for (zw::Label* label : labels) label->setFontSize(fontSize * std::min(scale, 1.f));
+    }
+    for (int i = 0; i < 3; ++i) {
+        zw::Label* label = labels[i];
+        const float x = size.width / 2.f + static_cast<float>(i - 1) * (size.width * 0.3f);
+        const float arrowX = x + (words ? fontSize : label->getContentSize().width);
+        if (words) {
+            label->setAnchorPoint({0.5f, 0.f});
+            label->setPosition(arrowX, rowY + line / 2.f);
+        } else {
+            label->setAnchorPoint({1.f, 0.5f});
+            label->setPosition(x, rowY);
+        }
         panel->addChild(label);
 
         zw::Sprite* arrow = zw::Sprite::create("arrow_none.png");
         const float h = arrow->getContentSize().height;
-        const zw::Size shown = label->getBoundingBox().size;
-        if (h > 0.f) arrow->setScale(shown.height / h);
-        arrow->setPosition(label->getPositionX() + shown.width, label->getPositionY());
+        if (h > 0.f) arrow->setScale(line / h);
+        arrow->setPosition(arrowX, rowY);
         arrow->setName(arrowName(i));
         panel->addChild(arrow);
     }
@@ -175,7 +201,7 @@ void TrainingChoiceLayer::createButtons() {
         zw::Color3B colour;
         void (TrainingChoiceLayer::*action)();
     };
-    const Button buttons[2] = {{Common::localize("Do", "決定"), kDoRed, &TrainingChoiceLayer::decide},
+    const Button buttons[2] = {{Common::localize("Train", "決定"), kDoRed, &TrainingChoiceLayer::decide},
                                {Common::localize("Close", "閉じる"), kInfoGrey, &TrainingChoiceLayer::close}};
     for (int i = 0; i < 2; ++i) {
         const Button& b = buttons[i];
@@ -218,7 +244,7 @@ void TrainingChoiceLayer::setSelectedIndex(int index) {
     DataManager* game = DataManager::sharedManager();
     const std::string name = game->getTrainingName(index);
     titleLabel->setString(zw::format("-%s-", name.c_str()));
-    const std::string info = Common::localize("'%s'(success%.1f%%)", "'%s'を行う(成功:%.1f%%)");
+    const std::string info = Common::localize("%s: %.1f%% success", "'%s'を行う(成功:%.1f%%)");
     infoLabel->setString(zw::format(info.c_str(), name.c_str(), static_cast<double>(game->calcuateSuccess(index))));
 
     const std::vector<int> gains = game->getTrainingEffects(index);

@@ -1,8 +1,8 @@
 // The training choice pop-up over the home scene: the six trainings as icons on a
-// white panel, the selected one's name, success chance and gains, then "Do" (the
+// white panel, the selected one's name, success chance and gains, then "Train" (the
 // training scene) or "Close". It swallows every touch and key meant for the room
 // while it is up. Nothing is stored; the selection starts at training 0.
-// Keys: the arrows move the selection, Enter or Space is "Do", Escape is "Close".
+// Keys: the arrows move the selection, Enter or Space is "Train", Escape is "Close".
 #pragma once
 
 #include "zw/ColorLayer.h"
@@ -62,5 +62,5 @@ private:
     zw::Sprite* selectFrame = nullptr; // child of the panel
     float dimOpacity = 125.f;
     int selectedIndex = 0;
-    bool leaving = false;  // "Do" or "Close" has been chosen
+    bool leaving = false;  // "Train" or "Close" has been chosen
 };

@@ -15,11 +15,15 @@
 #include "zw/Log.h"
 #include "zw/Random.h"
 #include "zw/Scene.h"
+#include "zw/Sprite.h"
 
 namespace {
 
 constexpr int kTopBarZ = 10;
 constexpr int kTypeZ = 20;
+// The picture of her at this training: added first, so it lies under the name and the stamp.
+constexpr int kBackZ = 0;
+const zw::Color4B kStampShadow{74, 53, 64, 200};
 
 }  // namespace
 
@@ -45,6 +49,7 @@ bool TrainingScene::init(int index) {
         index = 0;
     }
     trainingIndex = index;
+    createBackGround();
 
     // The whole outcome lands together: abilities, energy and the day.
     DataManager* game = DataManager::sharedManager();
@@ -85,13 +90,21 @@ void TrainingScene::manage() {
     game->setPower(game->getPower() + powerGain);
 
     // One line per ability the training raises, with the gain applied.
-    const std::string lines[3] = {Common::localize("心 was raised %d！\n", "心が%d上がった！\n"),
-                                  Common::localize("技 was raised %d！\n", "技が%d上がった！\n"),
-                                  Common::localize("体 was raised %d！\n", "体が%d上がった！")};
+    const std::string lines[3] = {Common::localize("Heart went up by %d!\n", "心が%d上がった！\n"),
+                                  Common::localize("Technique went up by %d!\n", "技が%d上がった！\n"),
+                                  Common::localize("Body went up by %d!\n", "体が%d上がった！")};
     const int applied[3] = {heartGain, techGain, powerGain};
     resultText.clear();
     for (std::size_t i = 0; i < 3; ++i)
         if (gains[i] > 0) resultText += zw::format(lines[i].c_str(), applied[i]);
+}
+
+void TrainingScene::createBackGround() {
+    // Over the white page, so a missing picture leaves the page as it was.
+    zw::Sprite* back = Common::createBackdrop(zw::format("training_back_%d.png", trainingIndex), getContentSize());
+    if (!back) return;
+    back->setName("trainingBack");
+    addChild(back, kBackZ);
 }
 
 void TrainingScene::createTopMenu() {
@@ -126,9 +139,9 @@ void TrainingScene::onEnterTransitionDidFinish() {
 void TrainingScene::createTypeWrite() {
     const bool success = result != kFailed;
     const std::vector<std::string> texts = {
-        Common::localize("Training now....", "修行中.........."),
+        Common::localize("Training...", "修行中.........."),
         success ? Common::localize("Finished!", "修行を終えた！") : Common::localize("Finished...", "修行を終えた...."),
-        success ? resultText : Common::localize("Training was failed...", "なんの成果も得られなかった。"),
+        success ? resultText : Common::localize("...Nothing came of it.", "なんの成果も得られなかった。"),
     };
     const zw::Size size = getContentSize();
     TypeWriteSprite* box = TypeWriteSprite::create(size.width, texts);
@@ -159,8 +172,22 @@ void TrainingScene::createResultStamp() {
     label->setPosition(size.width / 2.f, size.height * 0.55f);
     label->setOpacity(0);
     label->setScale(2.f);
+    addShadow(label);
     addChild(label);
     label->runAction(zw::spawn({zw::fadeIn(0.2f), zw::scaleTo(0.2f, 1.f)}));
+}
+
+void TrainingScene::addShadow(zw::Label* stamp) {
+    // A dark copy just behind and below the word, so a yellow or red stamp reads on her
+    // picture as well as on the white page; it fades and grows with the stamp.
+    zw::Label* shadow = zw::Label::create(stamp->getString(), Common::kTitleFont, stamp->getFontSize());
+    shadow->setName("resultStampShadow");
+    shadow->setTextColor(kStampShadow);
+    const zw::Size s = stamp->getContentSize();
+    const float offset = stamp->getFontSize() * 0.05f;
+    shadow->setPosition(s.width / 2.f + offset, s.height / 2.f - offset);
+    stamp->setCascadeOpacityEnabled(true);
+    stamp->addChild(shadow, -1);
 }
 
 void TrainingScene::didEndAllTexts(int /*tag*/) {

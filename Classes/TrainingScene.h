@@ -1,7 +1,8 @@
 // One training, and the day it uses up. The outcome is settled while the scene is
 // built (success, a big success, the gains, the energy cost, the next day), as one
-// grouped change of the game state; the rest only tells it: the training's name,
-// a three-text dialogue and a "Success" / "Success!" / "Failed" stamp, then home.
+// grouped change of the game state; the rest only tells it: the training's name
+// over her picture at that training, a three-text dialogue and a "Success" /
+// "Success!" / "Failed" stamp, then home.
 #pragma once
 
 #include <string>
@@ -10,6 +11,7 @@
 #include "zw/ColorLayer.h"
 
 namespace zw {
+class Label;
 class Scene;
 }
 
@@ -55,7 +57,10 @@ protected:
     TrainingScene() = default;
 
 private:
+    // Her at this training, drawn over the white page ("training_back_%d.png").
+    void createBackGround();
     void createResultStamp();
+    void addShadow(zw::Label* stamp);
 
     TopBarSprite* topBar = nullptr;  // child
     int trainingIndex = 0;

@@ -1,5 +1,7 @@
 #include "TypeWriteSprite.h"
 
+#include <algorithm>
+
 #include "Common.h"
 #include "zw/Action.h"
 #include "zw/Director.h"
@@ -13,6 +15,60 @@ namespace {
 constexpr unsigned kBlinkTimes = 65535;
 // The box's own wait for a text that ends in a space or line break.
 constexpr int kReadyActionTag = 1;
+
+// Where things sit in the picture (fractions of its size): its inner frame line
+// runs 1.9 % of the width in from the sides and 4.1 % of the height in from the
+// top and bottom (art/pictures/ui.py). The text fills the frame less a margin,
+// 13 letters of the box's own size a line, four lines high; "NEXT>" blinks in the
+// lower right corner with its letters clear of the frame line.
+constexpr float kTextWidth = 0.94f;      // centred
+constexpr float kTextHeight = 0.9f;      // centred
+constexpr float kNextRight = 0.95f;      // the right end of NEXT>
+constexpr float kNextInkBottom = 0.07f;  // NEXT>'s letters stand on this, from the bottom
+constexpr float kNextGap = 0.025f;       // kept between NEXT>'s letters and the text
+
+zw::Label* createNext(float imageWidth) {
+    return zw::Label::create("NEXT>", Common::kBodyFont, imageWidth / 12.f);
+}
+
+// The union of a label's letters, in the label's own space.
+zw::Rect inkOf(const zw::Label* label) {
+    float minX = 0.f, minY = 0.f, maxX = 0.f, maxY = 0.f;
+    bool first = true;
+    for (const zw::Node* letter : label->getChildren()) {
+        const zw::Rect box = letter->getBoundingBox();
+        minX = first ? box.getMinX() : std::min(minX, box.getMinX());
+        minY = first ? box.getMinY() : std::min(minY, box.getMinY());
+        maxX = first ? box.getMaxX() : std::max(maxX, box.getMaxX());
+        maxY = first ? box.getMaxY() : std::max(maxY, box.getMaxY());
+        first = false;
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+// Where NEXT> goes in the box: its right end at kNextRight, its letters standing
+// on kNextInkBottom.
+zw::Vec2 nextPosition(const zw::Size& image, const zw::Label* next) {
+    const zw::Size own = next->getContentSize();
+    return {image.width * kNextRight - own.width / 2.f,
+            image.height * kNextInkBottom + own.height / 2.f - inkOf(next).getMinY()};
+}
+
+// The right end of a label's last line, in the label's space: its lowest letters.
+float lastLineRight(const zw::Label* label) {
+    float lowest = 0.f;
+    bool first = true;
+    for (const zw::Node* letter : label->getChildren()) {
+        lowest = first ? letter->getPositionY() : std::min(lowest, letter->getPositionY());
+        first = false;
+    }
+    float right = 0.f;
+    for (const zw::Node* letter : label->getChildren()) {
+        if (letter->getPositionY() < lowest + label->getLineHeight() / 2.f)
+            right = std::max(right, letter->getBoundingBox().getMaxX());
+    }
+    return right;
+}
 
 }  // namespace
 
@@ -35,10 +91,16 @@ bool TypeWriteSprite::init(float width, const std::vector<std::string>& list) {
     if (image.width > 0.f) setScale(width / image.width);
 
     textLabel = zw::Label::create("", Common::kBodyFont, image.width / 14.f,
-                                  zw::Size(image.width * 0.925f, image.height * 0.9f), zw::TextHAlignment::LEFT,
-                                  zw::TextVAlignment::TOP);
+                                  zw::Size(image.width * kTextWidth, image.height * kTextHeight),
+                                  zw::TextHAlignment::LEFT, zw::TextVAlignment::TOP);
     textLabel->setPosition(image.width / 2.f, image.height / 2.f);
     addChild(textLabel);
+    // Where NEXT>'s letters will be, for the text to keep clear of them.
+    zw::Label* next = createNext(image.width);
+    const zw::Vec2 at = nextPosition(image, next);
+    const zw::Rect ink = inkOf(next);
+    nextInk = zw::Rect(at.x - next->getContentSize().width / 2.f + ink.getMinX(),
+                       at.y - next->getContentSize().height / 2.f + ink.getMinY(), ink.size.width, ink.size.height);
 
     // Taps anywhere on the screen count, but only while the box waits for one.
     zw::TouchListener* listener = zw::TouchListener::create();
@@ -68,10 +130,10 @@ void TypeWriteSprite::setEnable(bool flag) {
 
 void TypeWriteSprite::createNextLabel() {
     const zw::Size image = getContentSize();
-    nextLabel = zw::Label::create("NEXT>", Common::kBodyFont, image.width / 12.f);
+    nextLabel = createNext(image.width);
     nextLabel->setTextColor(zw::Color4B::RED);
     nextLabel->setOpacity(0);
-    nextLabel->setPosition(image.width * 0.95f - nextLabel->getContentSize().width / 2.f, image.height * 0.1f);
+    nextLabel->setPosition(nextPosition(image, nextLabel));
     addChild(nextLabel);
     nextLabel->runAction(zw::repeat(zw::seq({zw::fadeIn(0.5f), zw::fadeOut(0.3f)}), kBlinkTimes));
 }
@@ -116,18 +178,29 @@ void TypeWriteSprite::startTypewrite() {
 }
 
 // A text that wraps to more lines than the box holds (a long Japanese line in a
-// narrow box) is set smaller until it fits, rather than running out of the box;
-// every other text keeps the box's own size.
+// narrow box), or whose last line would run into NEXT>, is set smaller until it
+// fits, rather than running out of the box; every other text keeps the box's own size.
 void TypeWriteSprite::fitText() {
     const float base = getContentSize().width / 14.f;
     if (textLabel->getFontSize() != base) textLabel->setFontSize(base);
-    const float room = textLabel->getDimensions().height;
-    if (room <= 0.f) return;
+    if (textLabel->getDimensions().height <= 0.f) return;
     float size = base;
-    while (static_cast<float>(textLabel->getLineCount()) * textLabel->getLineHeight() > room && size > base * 0.5f) {
+    while (!textFits() && size > base * 0.5f) {
         size *= 0.95f;
         textLabel->setFontSize(size);
     }
+}
+
+bool TypeWriteSprite::textFits() const {
+    const zw::Size room = textLabel->getDimensions();
+    const float block = static_cast<float>(textLabel->getLineCount()) * textLabel->getLineHeight();
+    if (block > room.height) return false;
+    // Box coordinates: the text hangs from the top of its room.
+    const float top = textLabel->getPositionY() + room.height / 2.f;
+    const float gap = getContentSize().height * kNextGap;
+    if (top - block >= nextInk.getMaxY() + gap) return true;
+    const float left = textLabel->getPositionX() - room.width / 2.f;
+    return left + lastLineRight(textLabel) <= nextInk.getMinX() - gap;
 }
 
 bool TypeWriteSprite::advance() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TypeWriteDelegate.h"
+#include "zw/Math.h"
 #include "zw/Sprite.h"
 
 namespace zw {
@@ -49,6 +50,7 @@ private:
     bool advance();
     void createNextLabel();
     void fitText();
+    bool textFits() const;
 
     TypeWriteDelegate* delegate = nullptr;
     int index = 0;
@@ -57,4 +59,5 @@ private:
     zw::Label* textLabel = nullptr;  // child
     zw::Label* nextLabel = nullptr;  // child while enabled
     float interval = 0.05f;          // seconds between two letters
+    zw::Rect nextInk;                // where NEXT>'s letters stand, in the box's space
 };

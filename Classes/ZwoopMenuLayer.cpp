@@ -68,7 +68,7 @@ void ZwoopMenuLayer::createMenu() {
     // The title stays on one line and the rules keep a margin inside the board,
     // clear of the title and the buttons: both shrink when they would not fit.
     const float margin = b.width * 0.05f;
-    zw::Label* title = zw::Label::create(Common::localize("Zwoop Championship rules", "-ズウープ選手権ルール-"),
+    zw::Label* title = zw::Label::create(Common::localize("Zwoop Championship Rules", "-ズウープ選手権ルール-"),
                                          Common::kTitleFont, b.height * 0.06f, zw::Size(),
                                          zw::TextHAlignment::CENTER);
     title->setTextColor(zw::Color4B::BLACK);
@@ -78,7 +78,7 @@ void ZwoopMenuLayer::createMenu() {
 
     const float textWidth = b.width - 2.f * margin;
     zw::Label* rules = zw::Label::create(
-        Common::localize("1,Stop bar in a timely manner.\n\n2,Fly.\n\n3,Fly higher than anyone.",
+        Common::localize("1. Stop the bar at the right moment.\n\n2. Fly.\n\n3. Fly higher than anyone!",
                          "1,タイミング良くバーを止める\n\n2,飛ぶ\n\n3,より高く飛ぶ"),
         Common::kTitleFont, b.height * 0.075f, zw::Size(textWidth, 0.f), zw::TextHAlignment::LEFT);
     rules->setTextColor(zw::Color4B::BLACK);

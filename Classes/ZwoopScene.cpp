@@ -141,7 +141,7 @@ void ZwoopScene::createHeightLabel() {
 }
 
 void ZwoopScene::showHeight(float metres) {
-    heightLabel->setString(zw::format("%.2fm", static_cast<double>(metres)));
+    heightLabel->setString(Common::heightText(metres, Common::kJumpDecimals));
     // A long read-out is shrunk rather than spilling out of its box.
     const float room = heightBox->getContentSize().width * 0.9f;
     const float width = heightLabel->getContentSize().width;
@@ -217,7 +217,7 @@ void ZwoopScene::createJumpAnimation() {
     human->runAction(zw::spawn({
         zw::jumpTo(t, zw::Vec2(human->getPositionX(), 0.f), jumpHeight, 1),
         zw::seq({zw::delay(t / 2.f), zw::call([this, jumpHeight] { atApex(jumpHeight / kUnitsPerMetre); }),
-                 zw::easeIn(zw::rotateTo(turn, 180.f), 2.f), zw::delay(1.f), zw::call([this] { afterTurn(); })}),
+                 human->turnAboutMiddle(turn, 180.f, 2.f), zw::delay(1.f), zw::call([this] { afterTurn(); })}),
     }));
 }
 
@@ -263,7 +263,7 @@ void ZwoopScene::createRehearsalType() {
         game->setPower(game->getPower() + bonus[2]);
         game->setScore(0.f);
     });
-    raisedText = zw::format(Common::localize("心 was raised %d！\n技 was raised %d！\n体 was raised %d！",
+    raisedText = zw::format(Common::localize("Heart went up by %d!\nTechnique went up by %d!\nBody went up by %d!",
                                              "心が%d上がった！\n技が%d上がった！\n体が%d上がった！")
                                 .c_str(),
                             bonus[0], bonus[1], bonus[2]);
@@ -272,7 +272,7 @@ void ZwoopScene::createRehearsalType() {
 
     const zw::Size size = getContentSize();
     const std::vector<std::string> texts = {
-        serifText, Common::localize("Exercise your every effort to up the competition!", "大会までにバッチリ鍛えよう！"),
+        serifText, Common::localize("Time to train hard for the big day!", "大会までにバッチリ鍛えよう！"),
         raisedText};
     TypeWriteSprite* box = TypeWriteSprite::create(size.width, texts);
     box->setTag(kRehearsalTextTag);

@@ -12,13 +12,18 @@
 #include <vector>
 
 #include "AppDelegate.h"
+#include "BuildSettings.h"
 #include "DataManager.h"
+#include "GameCenterBridge.h"
 #include "LaunchFlags.h"
 #include "SaveStore.h"
 #include "SceneApp.h"
 #include "autoplay/AutoPlayer.h"
 #include "gallery/Gallery.h"
 #include "host/DesktopHost.h"
+#ifdef __EMSCRIPTEN__
+#include "host/WebHost.h"
+#endif
 #include "zw/Application.h"
 #include "zw/Device.h"
 #include "zw/FileUtils.h"
@@ -75,6 +80,16 @@ int cannotUseSave(const std::string& problem, bool inUse, bool headless) {
     return 1;
 }
 
+// The desktop's host, or in the browser the web host (the same stand-ins; pages
+// and shares go to the browser).
+host::DesktopHost& installHost() {
+#ifdef __EMSCRIPTEN__
+    return host::WebHost::install();
+#else
+    return host::DesktopHost::install();
+#endif
+}
+
 // A write of the save that fails ends play at once, as a kill would, which the
 // save survives: the game stands as it was before the step or after it. The
 // player is told which folder and what failed; exit code 1.
@@ -123,14 +138,17 @@ int main(int argc, char** argv) {
     bool inUse = false;
     if (!flags.gallery && !DataManager::openSave(error, inUse)) return cannotUseSave(error, inUse, flags.run.headless);
     endPlayOnFailedWrite(flags.run.headless);
-    host::DesktopHost::install();
+    // The local leaderboard names the game's board and writes its heights as the game does.
+    installHost().describeBoard(
+        BuildSettings::getLeaderboardId(),
+        {GameCenterBridge::kBoardTitle, GameCenterBridge::kBoardTitleJapanese, &GameCenterBridge::boardScoreText});
 
     if (flags.gallery) {
         SceneApp gallery(createGalleryScene);
         return zw::runApplication(gallery, flags.run);
     }
     AppDelegate app;
-    host::DesktopHost::install().showBannerFromFirstFrame();
+    installHost().showBannerFromFirstFrame();
     zw::RunOptions run = flags.run;
     std::unique_ptr<autoplay::AutoPlayer> player;
     if (flags.autoplay > 0) {

@@ -23,7 +23,7 @@ sys.path.insert(0, os.path.join(ART, "lib"))
 sys.path.insert(0, os.path.join(ART, "pictures"))
 
 from registry import PICTURES  # noqa: E402
-import ui, backgrounds, scenes_extra, howto  # noqa: E402,F401  (they register pictures)
+import ui, backgrounds, scenes_extra, howto, trainings, screens  # noqa: E402,F401  (they register pictures)
 import characters, fonts, checks  # noqa: E402
 
 

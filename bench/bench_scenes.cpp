@@ -84,7 +84,7 @@ const std::vector<SceneCase>& cases() {
          "wait-until \"NEXT>\"\nkey space\nwait-until \"NEXT>\"\nkey space\nwait-until \"NEXT>\"\nkey space\n"
          "wait-until \"NEXT>\"\nkey space\nwait 0.2\n"},
         {"training_choice", [](DataManager& g) { dayWithoutEvent(g, 3); }, [] { return GameScene::createScene(); },
-         "wait 1.5\nkey 1\nwait 0.6\nexpect \"Gyo\"\n"},
+         "wait 1.5\nkey 1\nwait 0.6\nexpect \"Falls\"\n"},
         {"training", [](DataManager& g) { dayWithoutEvent(g, 3); }, [] { return TrainingScene::createScene(3); },
          "wait 1\n"},
         {"night", [](DataManager& g) { g.setHp(30.f); }, [] { return BreakScene::createScene(BreakTypeSleep); },
@@ -92,7 +92,7 @@ const std::vector<SceneCase>& cases() {
          "wait 0.7\n"},
         {"shop_panel", [](DataManager& g) { dayWithoutEvent(g, 4); }, [] { return ShopScene::createScene(); },
          "wait-until \"NEXT>\"\nkey space\nwait-until \"NEXT>\"\nkey space\nwait-until \"NEXT>\" 5\nkey space\n"
-         "wait 0.5\nexpect \"BUY\"\n"},
+         "wait 0.5\nexpect \"Buy\"\n"},
         {"status",
          [](DataManager& g) {
              g.setHeart(128);
@@ -138,7 +138,7 @@ const std::vector<SceneCase>& cases() {
          "wait 2\nkey enter\nwait 1.8\nkey space\nwait 5.5\nexpect \"PUSH!\"\nkey space\nwait-until \"End\" 40\n"},
         {"settings", [](DataManager&) {}, [] { return SettingScene::createScene(); }, "wait 1\n"},
         {"howto", [](DataManager&) {}, [] { return SettingScene::createScene(); },
-         "wait 1\ntap \"How to\"\nwait 0.5\nexpect \"->\"\n"},
+         "wait 1\ntap \"How to play\"\nwait 0.5\nexpect \"->\"\n"},
     };
     return all;
 }

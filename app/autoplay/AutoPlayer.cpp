@@ -210,10 +210,10 @@ int AutoPlayer::fail(const std::string& why) {
 }
 
 std::string AutoPlayer::describe(const GenerationResult& r) {
-    return zw::format("generation %d: height %.2f m, title \"%s\", prize %d, medals %d, abilities heart %d tech %d "
+    return zw::format("generation %d: height %s, title \"%s\", prize %d, medals %d, abilities heart %d tech %d "
                       "power %d",
-                      r.generation, static_cast<double>(r.height), r.title.c_str(), r.prize, r.medals, r.heart,
-                      r.tech, r.power);
+                      r.generation, Common::heightText(r.height, Common::kJumpDecimals, " m").c_str(),
+                      r.title.c_str(), r.prize, r.medals, r.heart, r.tech, r.power);
 }
 
 void AutoPlayer::printResults() const {
@@ -506,7 +506,7 @@ AutoPlayer::Step AutoPlayer::lookChoice(TrainingChoiceLayer* choice) {
         return tap(menu && !menu->getChildren().empty() ? menu->getChildren().front() : nullptr,
                    zw::format("the training icon %d", target), zw::Key::Right);
     }
-    return tap(findText(panel, L("Do", "決定")), zw::format("Do (training %d)", target), zw::Key::Enter);
+    return tap(findText(panel, L("Train", "決定")), zw::format("Train (training %d)", target), zw::Key::Enter);
 }
 
 AutoPlayer::Step AutoPlayer::lookShop(ShopScene* shop) {
@@ -521,14 +521,14 @@ AutoPlayer::Step AutoPlayer::lookShop(ShopScene* shop) {
     auto button = [&](std::size_t i) {
         return buttons && buttons->getChildren().size() > i ? buttons->getChildren()[i] : nullptr;
     };
-    if (visit_.shopping.empty()) return tap(button(1), "CLOSE", zw::Key::Escape);
+    if (visit_.shopping.empty()) return tap(button(1), "Leave", zw::Key::Escape);
     const int position = visit_.shopping.front();
     if (shop->getSelectedIndex() != position)
         return tap(child(child(panel, zw::format("Menu_%d", position)), "MenuItem"),
                    zw::format("the item %d", position),
                    shop->getSelectedIndex() < position ? zw::Key::Right : zw::Key::Left);
     return tap(button(0),
-               zw::format("BUY (item %d, %d left to buy)", position, static_cast<int>(visit_.shopping.size())),
+               zw::format("Buy (item %d, %d left to buy)", position, static_cast<int>(visit_.shopping.size())),
                zw::Key::Enter);
 }
 

@@ -26,15 +26,15 @@ struct DayChoice {
 
 // Questions answered yes (the first button) or no.
 enum class Question {
-    SleepNow,       // "Heal": "Do you sleep anymore today?"
-    TrustMood,      // "Random": "Do you depend on her mood?"
+    SleepNow,       // "Heal": "Call it a day and go to bed?"
+    TrustMood,      // "Random": "Act on a whim today?"
     WatchPostcard,  // the postcard's video
     EatPudding,
     EatRiceBalls,
     GoToGym,        // the invitation to the secret gym
     TryRemodel,     // the gym's grade alert
-    ConfirmBuy,     // the shop's "Please N money"
-    GoHome,         // the shop's "I might go home today"
+    ConfirmBuy,     // the shop's "That's N medals"
+    GoHome,         // the shop's "Guess I'll head home."
     UseDopeG,       // the status screen's Dope-G
 };
 
@@ -66,7 +66,7 @@ public:
     // The training to do when the choice pop-up shows; -1 closes it instead.
     virtual int chooseTraining(int plannedTraining) = 0;
     virtual bool answer(Question question) = 0;
-    // The review prompt: 1 "Never" or 2 "Next time" (never 0, which opens a page).
+    // The review prompt: 1 "Don't ask again" or 2 "Maybe later" (never 0, which opens a page).
     virtual int reviewButton() = 0;
     // Grid positions 0..7 to buy, in order, on a shop visit.
     virtual std::vector<int> shoppingList() = 0;

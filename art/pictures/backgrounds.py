@@ -115,7 +115,8 @@ def room():
     wallpaper(d, 700, "#ffe9ef", "#ffc1d0")
     floor_planks(d, 700, BG_H, "#f3d3b0", "#dcae84")
     window(d, 48, 210, 190, 190)
-    poster(d, 430, 200, 160, 210)
+    # the poster hangs below the house-ad icons' corner (x 440 up, y 142 to 242)
+    poster(d, 450, 262, 150, 196)
     # calendar with day marks
     d.rrect(290, 170, 70, 84, 6, WHITE, width=3)
     d.rrect(290, 170, 70, 22, 6, RED, width=3)
@@ -156,7 +157,7 @@ def room_bed():
     d.rrect(440, 390, 90, 330, 30, "#ffcf9a", width=3)              # headboard
     d.rrect(40, 570, 450, 56, 16, WHITE, width=3)                   # mattress
     d.rrect(318, 506, 150, 80, 36, WHITE, width=3)                  # pillow
-    with d.group(transform="translate(245 445) rotate(78 150 200) scale(0.5)"):
+    with d.group(transform="translate(165 437) rotate(78 150 200) scale(0.5)"):
         hero_head(d, 150, 200, mood="sleep")
         from figure import hero_lids
         hero_lids(d, 150, 200)
@@ -274,16 +275,25 @@ def pachiya():
     for i in range(14):  # ceiling lights
         d.circle(24 + i * 46, 30, 10, LEMON, width=2.5)
         d.fill(blob_circle(24 + i * 46, 30, 22, 0, 1, 10), LEMON, opacity=0.25)
-    d.fill(svg.rrect_path(80, 60, 480, 150, 36), "#ff6fb0", opacity=0.8, extra=f'filter="{d.blur(14)}"')
-    d.rrect(90, 70, 460, 130, 30, "#2a1a4a", width=5, stroke=GOLD)
-    d.text(320, 152, "パーラーJANJAN", 58, fill="#ffef7a", stroke="#ff4a8a", stroke_w=8)
-    d.text(320, 190, "PARLOR JANJAN", 22, fill=PINK)
-    for x, c in ((60, PINK_DEEP), (580, SKY)):
-        d.fill(svg.poly(star_points(x, 135, 34, 14)), c)
+    for k in range(3):  # strings of bulbs under the ceiling (shown whole only where no top bar is)
+        x0, x1 = k * 214 - 4, k * 214 + 218
+        pts = [(x0 + (x1 - x0) * t / 8, 58 + 40 * (1 - (2 * t / 8 - 1) ** 2)) for t in range(9)]
+        d.line(pts, width=2.5, stroke=INK_SOFT)
+        for i, (bx, by) in enumerate(pts[1:-1]):
+            c = [PINK_DEEP, LEMON, SKY, MINT][(i + k) % 4]
+            d.fill(blob_circle(bx, by + 8, 13, 0, 1, 10), c, opacity=0.3)
+            d.circle(bx, by + 8, 6, c, width=2)
+    # the logo, kept below the strip the top bar covers (the top 142 units)
+    d.fill(svg.rrect_path(80, 146, 480, 128, 34), "#ff6fb0", opacity=0.8, extra=f'filter="{d.blur(14)}"')
+    d.rrect(90, 154, 460, 112, 28, "#2a1a4a", width=5, stroke=GOLD)
+    d.text(320, 224, "パーラーJANJAN", 54, fill="#ffef7a", stroke="#ff4a8a", stroke_w=8)
+    d.text(320, 255, "PARLOR JANJAN", 20, fill=PINK)
+    for x, c in ((58, PINK_DEEP), (582, SKY)):
+        d.fill(svg.poly(star_points(x, 210, 32, 13)), c)
     hues = [("#ffb3c4", ROSE), ("#a8d8ff", BLUE), ("#fff1a0", GOLD_DEEP), ("#bff0d8", GREEN_DEEP),
             ("#d8c8ff", PURPLE)]
     for i in range(5):  # back row of machines
-        _pachinko_machine(d, 8 + i * 126, 250, 118, 330, seed=i, hue=hues[i % 5])
+        _pachinko_machine(d, 8 + i * 126, 298, 118, 282, seed=i, hue=hues[i % 5])
     d.rrect(-10, 570, 660, 40, 6, "#c89a5a", width=3)
     d.fill("M0,610 H640 V1136 H0Z", d.linear([(0, "#c83a5a"), (1, "#8a2a4a")]))
     for r in range(8):  # carpet pattern
@@ -314,14 +324,14 @@ def kaizou():
         d.line([(x, 760), (x - (x - 320) * 0.5, 1136)], width=3, stroke="#6a6a7a", smooth=False)
     # spotlight from above
     d.fill("M250,0 L390,0 L560,900 L80,900Z", "#fff6c0", opacity=0.14)
-    # sign
-    d.fill(svg.rrect_path(160, 50, 320, 140, 24), "#ff6fb0", opacity=0.7, extra=f'filter="{d.blur(12)}"')
-    d.rrect(170, 60, 300, 120, 18, "#2a2038", width=5, stroke="#ff6fb0")
-    d.text(320, 150, "改造", 80, fill="#ff9fd0", stroke="#7a2a5a", stroke_w=6)
-    d.text(320, 206, "〜改造の隠れジム〜", 26, fill=LEMON)
+    # sign, kept below the strip the top bar covers (the top 142 units)
+    d.fill(svg.rrect_path(180, 152, 280, 118, 22), "#ff6fb0", opacity=0.7, extra=f'filter="{d.blur(12)}"')
+    d.rrect(190, 160, 260, 102, 16, "#2a2038", width=5, stroke="#ff6fb0")
+    d.text(320, 236, "改造", 70, fill="#ff9fd0", stroke="#7a2a5a", stroke_w=6)
+    d.text(320, 300, "〜改造の隠れジム〜", 26, fill=LEMON)
     # remodel capsule at the left with glowing tubes
-    d.rrect(30, 300, 190, 470, 90, d.linear([(0, "#c8f4ff"), (1, "#6ac8e8")]), width=4)
-    d.rrect(56, 340, 138, 390, 66, "#e8fcff", width=3, opacity=0.7)
+    d.rrect(30, 330, 190, 440, 90, d.linear([(0, "#c8f4ff"), (1, "#6ac8e8")]), width=4)
+    d.rrect(56, 368, 138, 362, 66, "#e8fcff", width=3, opacity=0.7)
     d.shine(80, 420, 14, 60, 0.6, rot=0)
     d.rrect(20, 760, 210, 50, 14, GREY_DEEP, width=4)
     glow = d.blur(6)
@@ -335,12 +345,12 @@ def kaizou():
         d.circle(60 + i * 32, 785, 8, [RED, GOLD, GREEN, SKY, PINK][i], width=2.5)
     # muscle posters
     for x, rot in ((400, -4), (520, 5)):
-        with d.group(transform=f"rotate({rot} {x + 45} 330)"):
-            d.rrect(x, 260, 90, 130, 6, "#fff8e8", width=3)
-            d.circle(x + 45, 300, 16, "#f2bf98", width=2.5)
-            d.shape(f"M{x + 15},{350} Q{x + 45},{320} {x + 75},{350} L{x + 70},{378} H{x + 20}Z", "#f2bf98",
+        with d.group(transform=f"rotate({rot} {x + 45} 395)"):
+            d.rrect(x, 330, 90, 130, 6, "#fff8e8", width=3)
+            d.circle(x + 45, 370, 16, "#f2bf98", width=2.5)
+            d.shape(f"M{x + 15},{420} Q{x + 45},{390} {x + 75},{420} L{x + 70},{448} H{x + 20}Z", "#f2bf98",
                     width=2.5)
-            d.text(x + 45, 386, "MUSCLE", 13, fill=RED)
+            d.text(x + 45, 456, "MUSCLE", 13, fill=RED)
     # barbell rack at the right
     d.rrect(380, 560, 240, 16, 6, GREY_DEEP, width=3)
     for x in (400, 600):

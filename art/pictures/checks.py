@@ -19,9 +19,11 @@ REQUIRED = (
      "cloud_middle.png", "cloud_near.png", "type_back.png", "alert_back.png", "label_back.png", "arrow_none.png",
      "arrow_small.png", "arrow_big.png", "arrow_max.png", "selectFrame.png", "out.png", "sun.png", "camera.png",
      "medal.png", "heart.png", "switch_on.png", "switch_off.png", "gauge.png", "progress.png", "tissue.png",
-     "tissue_en.png"]
+     "tissue_en.png", "status_back.png", "status_panel.png", "status_ribbon.png", "energy_frame.png",
+     "push_burst.png", "story_later.png"]
     + [f"tab_{i}.png" for i in range(5)] + [f"tab_en_{i}.png" for i in range(5)]
     + [f"trainingIcon_{i}.png" for i in range(6)] + [f"item_{i}.png" for i in range(8)]
+    + [f"training_back_{i}.png" for i in range(6)]
     + [f"howto_jp_{i}.png" for i in range(6)] + [f"howto_en_{i}.png" for i in range(6)]
     + [f"Skeleton_{o}_{b}.csb" for o in (0, 1) for b in range(4)]
     + ["Skeleton_shop.csb", "Skeleton_kaizo.csb", "Push_Gold.fnt", "Push_Red.fnt", "myfonts.fnt"]
@@ -227,7 +229,7 @@ def run_all(root, pictures):
     check_no_orphan_parts(res, used)
     for stem, _, _, texts in fonts.FONTS:
         check_font(res, stem, texts)
-    for n in ("alert_back.png", "label_back.png"):
+    for n in ("alert_back.png", "label_back.png", "status_panel.png", "status_ribbon.png", "energy_frame.png"):
         check_nine_slice(res, n)
     check_stage(res)
     check_cloud_tiles(res)

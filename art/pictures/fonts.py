@@ -10,7 +10,7 @@ TITLE_FONT = "/usr/share/fonts/opentype/mplus/Mplus1-Black.otf"
 FALLBACK_FONT = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc"
 
 PUSH_TEXTS = ["PUSH!", "押せ!"]
-INSTRUCTION_TEXTS = ["On the screen tap", "画面タップで", "Stop the bar!", "バーをとめろ！"]
+INSTRUCTION_TEXTS = ["Tap the screen", "画面タップで", "Stop the bar!", "バーをとめろ！"]
 
 # file stem, style, pixel size, texts
 FONTS = [

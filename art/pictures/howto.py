@@ -61,15 +61,15 @@ T = {
     0: {"jp": ["30日間 きたえて", "30日目に 大会！", "高さ = スコア"],
         "en": ["Train 30 days", "Day 30: jump!", "Height = score"]},
     1: {"jp": ["日にち", "お金", "体力", "5つのタブで 行動を選ぶ"],
-        "en": ["Day", "Money", "Energy", "Pick the day's action"]},
+        "en": ["Day", "Medals", "Energy", "Pick the day's action"]},
     2: {"jp": ["6種類の修行", "体力が低いと 失敗しやすい", "寝て回復！"],
         "en": ["Six trainings", "Low energy: more failures", "Sleep to recover!"]},
     3: {"jp": ["気分に任せる", "お店", "隠れジム", "パチンコ", "懸賞", "寝すぎ"],
-        "en": ["Act on a whim", "Shop", "Secret gym", "Pachinko", "Prize", "Oversleep"]},
+        "en": ["Act on a whim", "Shop", "Secret gym", "Pachinko", "Prize draw", "Oversleep"]},
     4: {"jp": ["ブースター: この世代だけ", "転生しても ずっと残る！", "5・15・25日は 20%オフ"],
         "en": ["Boosters: this life only", "Kept through rebirth!", "Days 5, 15, 25: 20% off"]},
     5: {"jp": ["てっぺんで 止める！", "(体 + 心÷2) × ゲージ", "10日目は リハーサル"],
-        "en": ["Stop it at the top!", "(Body + Heart/2) x gauge", "Day 10: rehearsal"]},
+        "en": ["Stop it at the top!", "(Body + Heart/2) × gauge", "Day 10: rehearsal"]},
 }
 
 

@@ -133,6 +133,8 @@ void DesktopHost::registerCloudBridge() {
             });
 }
 
+void DesktopHost::describeBoard(const std::string& id, BoardLook look) { boardLooks_[id] = std::move(look); }
+
 void DesktopHost::registerRankingBridge() {
     HostRegistry& reg = HostRegistry::instance();
     const HostClass r = HostClass::RankingBridge;
@@ -142,7 +144,7 @@ void DesktopHost::registerRankingBridge() {
     reg.add(r, "showLeaderBoard", "()V", [this](const HostArgs&) {
         leaderboard_.logTable();
         overlay_.show(LeaderboardCard::create(zw::Director::instance().getVisibleSize(), leaderboard_.bests(),
-                                              [this] { overlay_.hide(kLeaderboardName); }),
+                                              boardLooks_, [this] { overlay_.hide(kLeaderboardName); }),
                       HostOverlay::kLeaderboardLayer, kLeaderboardName);
     });
     reg.add(r, "reportFloatScore", "(Ljava/lang/String;FI)V", [this](const HostArgs& args) {

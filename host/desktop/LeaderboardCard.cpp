@@ -16,23 +16,24 @@ namespace {
 // Rows beyond this many would leave the panel; the file rarely holds more than one.
 constexpr std::size_t kMostRows = 6;
 
-std::string metres(float score) {
+// A board's score when the game has not said how to write it.
+std::string plainScore(float score) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2fm", static_cast<double>(score));
+    std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(score));
     return buf;
 }
 
 }  // namespace
 
 LeaderboardCard* LeaderboardCard::create(const zw::Size& screen, const std::map<std::string, float>& bests,
-                                         std::function<void()> onClose) {
+                                         const Looks& looks, std::function<void()> onClose) {
     auto* c = new LeaderboardCard();
     c->autorelease();
-    c->build(screen, bests, std::move(onClose));
+    c->build(screen, bests, looks, std::move(onClose));
     return c;
 }
 
-void LeaderboardCard::build(const zw::Size& screen, const std::map<std::string, float>& bests,
+void LeaderboardCard::build(const zw::Size& screen, const std::map<std::string, float>& bests, const Looks& looks,
                             std::function<void()> onClose) {
     card::modalKeys(this, onClose, onClose);
     const float h = screen.height;
@@ -58,10 +59,15 @@ void LeaderboardCard::build(const zw::Size& screen, const std::map<std::string, 
     std::size_t shown = 0;
     for (const auto& [id, best] : bests) {
         if (shown++ == kMostRows) break;
-        zw::Label* name = card::text(id, h * 0.018f, pw * 0.86f, grey);
+        const auto look = looks.find(id);
+        const bool described = look != looks.end();
+        const std::string boardTitle = described ? card::localized(look->second.english, look->second.japanese) : id;
+        const std::string scoreText =
+            described && look->second.scoreText ? look->second.scoreText(best) : plainScore(best);
+        zw::Label* name = card::text(boardTitle, h * (described ? 0.024f : 0.018f), pw * 0.86f, described ? ink : grey);
         name->setPosition(pw / 2.f, y + step * 0.22f);
         box->addChild(name);
-        zw::Label* score = card::text(metres(best), h * 0.034f, 0.f, gold);
+        zw::Label* score = card::text(scoreText, h * 0.034f, 0.f, gold);
         score->setPosition(pw / 2.f, y - step * 0.12f);
         box->addChild(score);
         y -= step;

@@ -69,6 +69,7 @@ void VideoCard::build(const zw::Size& screen) {
     addChild(count_);
     shown_ = seconds_;
     caption_ = card::text(card::localized("Reward in", "報酬まで"), h * 0.02f, 0.f, kWhite);
+    caption_->setName(DesktopRewardVideo::kCaptionName);
     caption_->setPosition(r * 1.4f, h - r * 2.75f);
     addChild(caption_);
 
@@ -91,15 +92,33 @@ void VideoCard::build(const zw::Size& screen) {
 
 void VideoCard::addBubbles(const zw::Size& screen) {
     const float w = screen.width, h = screen.height;
+    // The bubbles fade out before the brand's line, so they never cross the
+    // texts and the count-down at the top.
+    const float ceiling = h * kBubbleCeiling;
     for (int i = 0; i < 12; ++i) {
         const float fi = static_cast<float>(i);
-        zw::DrawNode* b = card::disc(h * (0.008f + 0.004f * static_cast<float>(i % 3)), zw::Color4B(220, 245, 255, 170));
+        const float radius = h * (0.008f + 0.004f * static_cast<float>(i % 3));
+        // A box around the disc, so the bubble's extent is its content.
+        zw::Node* b = zw::Node::create();
+        b->setContentSize(zw::Size(radius * 2.f, radius * 2.f));
+        b->setAnchorPoint(zw::Vec2(0.5f, 0.5f));
+        b->setCascadeOpacityEnabled(true);
+        zw::DrawNode* disc = card::disc(radius, zw::Color4B(220, 245, 255, 255));
+        disc->setPosition(radius, radius);
+        b->addChild(disc);
+        b->setName(DesktopRewardVideo::kBubbleName);
+        b->setOpacity(kBubbleOpacity);
         const float x = w * (0.08f + 0.84f * std::fmod(fi * 0.618f, 1.f));
         const float start = h * (0.1f + 0.05f * static_cast<float>(i % 4));
         b->setPosition(x, start);
-        const float rise = h * 0.75f, secs = 2.2f + 0.35f * static_cast<float>(i % 5);
-        b->runAction(zw::repeatForever(
-            zw::seq({zw::moveBy(secs, zw::Vec2(0.f, rise)), zw::moveBy(0.f, zw::Vec2(0.f, -rise))})));
+        const float rise = ceiling - radius - start;
+        const float secs = (2.2f + 0.35f * static_cast<float>(i % 5)) * rise / (h * 0.75f);
+        b->runAction(zw::repeatForever(zw::seq({
+            zw::spawn({zw::moveBy(secs, zw::Vec2(0.f, rise)),
+                       zw::seq({zw::delay(secs * 0.7f), zw::fadeTo(secs * 0.3f, 0)})}),
+            zw::moveBy(0.f, zw::Vec2(0.f, -rise)),
+            zw::fadeTo(0.f, kBubbleOpacity),
+        })));
         addChild(b);
     }
 }

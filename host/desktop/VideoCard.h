@@ -3,6 +3,7 @@
 // It counts on the overlay's clock, so it keeps going while the game is paused.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "zw/Node.h"
@@ -27,6 +28,9 @@ public:
     const char* kindName() const override { return "VideoCard"; }
 
     static constexpr float kCloseAfterFailure = 1.5f;
+    // In screen heights: the bubbles end below this, under the brand's line.
+    static constexpr float kBubbleCeiling = 0.74f;
+    static constexpr uint8_t kBubbleOpacity = 170;
 
 protected:
     VideoCard(int seconds, float failAfter, Handlers handlers);

@@ -65,44 +65,44 @@ const Walk kWalks[] = {
      {{2, 0}, {3, 0}},
      next(7) +                                                   // the first generation's story
          next(2) + answer("Lady's Tips", "OK") +                 // the first day and the tips
-         room(1) + "key 1\n" + enter("Do") + "expect \"Gyo\"\ntap \"Do\"\n" +
-         enter("Training now....") + next(3) +                   // the training
-         room(2) + "key 3\n" + answer("Do you sleep anymore today?", "Yes") +
-         "wait-until \"(Energy was raised.)\" 6\n" + next(1) +   // the night
+         room(1) + "key 1\n" + enter("Train") + "expect \"Falls\"\ntap \"Train\"\n" +
+         enter("Training...") + next(3) +                      // the training
+         room(2) + "key 3\n" + answer("Call it a day and go to bed?", "Yes") +
+         "wait-until \"(Energy recovered.)\" 6\n" + next(1) +    // the night
          room(3) + "key 4\n" + enter("Items") + "expect \"Status\"\ntap \"Back\"\n" +
-         room(3) + "key 5\n" + enter("Sounds") + "expect \"Reborn count\"\ntap \"How to\"\n"
+         room(3) + "key 5\n" + enter("Sound") + "expect \"Rebirths\"\ntap \"How to play\"\n"
          "wait-until \"->\" 3\nwait 0.2\ntap \"->\"\nwait 0.2\ntap \"<-\"\nwait 0.2\ntap \"×\"\nwait 0.2\n"
          "tap \"Back\"\n" + room(3)},
     {"the shop on a discount day",
      {{"firstDay", 1}, {"day", 5}, {"medal", 40}},
      {{5, 0}, {6, 0}},
-     room(5) + "key 2\n" + answer("Do you depend on her mood?", "Yes") + next(1) + enter("~Shop 55~") + next(2) +
-         "wait-until \"'Hi,girl.'\" 5\n" + next(2) + "wait-until \"BUY\" 3\ntap \"BUY\"\n" +
-         answer("Not", "Buy") + "wait 0.3\nexpect \"×16\"\ntap \"CLOSE\"\n" +
-         answer("I might go home today.", "Go home") + next(1) + room(6)},
+     room(5) + "key 2\n" + answer("Act on a whim today?", "Yes") + next(1) + enter("~Shop 55~") + next(2) +
+         "wait-until \"'Welcome!'\" 5\n" + next(2) + "wait-until \"Leave\" 3\ntap \"Buy\"\n" +
+         answer("Pass", "Buy") + "wait 0.3\nexpect \"×16\"\ntap \"Leave\"\n" +
+         answer("Guess I'll head home.", "Go home") + next(1) + room(6)},
     {"the parlour on day 11",
      {{"firstDay", 1}, {"day", 11}},
      {{11, 0}, {12, 0}},
-     room(11) + "key 2\n" + answer("Do you depend on her mood?", "Yes") + next(1) + enter("~pachinko~") + next(7) +
+     room(11) + "key 2\n" + answer("Act on a whim today?", "Yes") + next(1) + enter("~Parlor JANJAN~") + next(7) +
          room(12)},
     {"the secret gym by invitation",
      {{"firstDay", 1}, {"day", 4}},
      {{4, 15}, {5, 0}},
-     next(2) + answer("Will you go to secret gym?", "Go!") + enter("~Secret gym~") + next(3) +
-         "wait-until \"'Hi.My name is Samurai.'\" 5\n" + next(2) + answer("Try", "Try") +
+     next(2) + answer("Go!", "Go!") + enter("~Secret Gym~") + next(3) +
+         "wait-until \"'Hiya! Name's Remodel.'\" 5\n" + next(2) + answer("Try", "Try") +
          // "PUSH!" grows in for 2.7 s before it takes a tap.
          "wait-until \"PUSH!\" 5\nwait 3\ntap \"PUSH!\"\n" + next(3) + room(5)},
     {"the rehearsal, with the status screen from the rules card",
      {{"firstDay", 1}, {"day", 10}},
      {},
-     next(2) + enter("Zwoop Championship rules") + "tap \"Status\"\n" + enter("Items") + "tap \"Back\"\n" + jump() +
+     next(2) + enter("Zwoop Championship Rules") + "tap \"Status\"\n" + enter("Items") + "tap \"Back\"\n" + jump() +
          next(3) +
          // The interstitial over the room closes with Escape (its buttons open pages).
          room(10) + "key escape\n"},
     {"the championship, its result, the rebirth and the next story",
      {{"firstDay", 1}, {"day", 30}, {"power", 60}},
      {},
-     next(2) + jump() + "wait-until \"End\" 30\nexpect \"Result\"\nexpect \"Record\"\ntap \"End\"\n" + next(2) +
+     next(2) + jump() + "wait-until \"End\" 30\nexpect \"Results\"\nexpect \"Record\"\ntap \"End\"\n" + next(2) +
          next(6) + answer("Reborn", "Reborn") + "wait-until \"NEXT>\" 5\nexpect \"{day 1}\"\n"},
 };
 

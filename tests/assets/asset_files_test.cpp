@@ -32,7 +32,7 @@ constexpr float kSilentPeak = 0.01f;
 const std::map<std::string, std::vector<std::string>> kBitmapFontTexts = {
     {"Push_Gold.fnt", {"PUSH!", "押せ!"}},
     {"Push_Red.fnt", {"PUSH!", "押せ!"}},
-    {"myfonts.fnt", {"On the screen tap", "画面タップで", "Stop the bar!", "バーをとめろ！"}},
+    {"myfonts.fnt", {"Tap the screen", "画面タップで", "Stop the bar!", "バーをとめろ！"}},
     {"gallery/gallery_font.fnt", {"PUSH!", "AVATAR 0123456789", "IT WRAPS AT ITS WIDTH, CENTRED"}},
 };
 

@@ -34,6 +34,7 @@ std::map<std::string, std::vector<Range>> patternRanges() {
         {"tab_%d.png", {{0, 4}}},
         {"tab_en_%d.png", {{0, 4}}},
         {"trainingIcon_%d.png", {{0, 5}}},
+        {"training_back_%d.png", {{0, 5}}},
         {"item_%d.png", {{0, 7}}},
         {"Skeleton_%d_%d.csb", {{0, 1}, {0, 3}}},
         {"howto_jp_%d.png", {{0, pages - 1}}},

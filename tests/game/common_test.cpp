@@ -1,13 +1,18 @@
 // Shared helpers: language, music and effects under the sound switch, sized
-// sprites, hexadecimal colours, the banner's height, the tablet test, sharing.
+// sprites, decorations, hexadecimal colours, heights in metres, the banner's
+// height, the tablet test, sharing.
 #include <filesystem>
+#include <limits>
 
 #include "Common.h"
+#include "GameCenterBridge.h"
 #include "GameStateFixture.h"
 #include "host/RecordingHost.h"
 #include "zw/Audio.h"
 #include "zw/Director.h"
 #include "zw/Headless.h"
+#include "zw/Log.h"
+#include "zw/NineSliceSprite.h"
 #include "zw/Scene.h"
 #include "zw/Sprite.h"
 #include "zw/Texture.h"
@@ -138,6 +143,33 @@ TEST_F(CommonTest, HexadecimalColoursAndNumbers) {
     EXPECT_EQ(shortText.b, 0);
 }
 
+// One rounding for every height on screen: the centimetres a jump shows, and the
+// record's one decimal taken from those centimetres (a float just under .x5 too).
+TEST_F(CommonTest, HeightsRoundOnceFromTheCentimetres) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float metres;
+        const char* jump;    // two places
+        const char* record;  // one place
+    };
+    const Case cases[] = {
+        {0.f, "0.00m", "0.0m"},          {123.456f, "123.46m", "123.5m"}, {123.45f, "123.45m", "123.5m"},
+        {123.44f, "123.44m", "123.4m"},  {8.04f, "8.04m", "8.0m"},       {99.95f, "99.95m", "100.0m"},
+        {0.006f, "0.01m", "0.0m"},       {0.05f, "0.05m", "0.1m"},       {1.5f, "1.50m", "1.5m"},
+        {150.f, "150.00m", "150.0m"},    {-0.004f, "0.00m", "0.0m"},     {-2.25f, "-2.25m", "-2.3m"},
+        {nan, "0.00m", "0.0m"},          {inf, "0.00m", "0.0m"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.metres);
+        EXPECT_EQ(Common::heightText(c.metres, Common::kJumpDecimals), c.jump);
+        EXPECT_EQ(Common::heightText(c.metres, Common::kRecordDecimals), c.record);
+        // The leaderboard's board writes a best as the settings do.
+        EXPECT_EQ(GameCenterBridge::boardScoreText(c.metres), c.record);
+    }
+    EXPECT_EQ(Common::heightText(123.45f, Common::kJumpDecimals, "M"), "123.45M");
+    EXPECT_EQ(Common::heightText(2.5f, 0), "3m");
+}
+
 TEST_F(CommonTest, SpriteIsStretchedToTheAskedSize) {
     zw::Sprite* sprite = Common::createSprite("item_0.png", {50.f, 20.f});
     ASSERT_NE(sprite, nullptr);
@@ -145,6 +177,32 @@ TEST_F(CommonTest, SpriteIsStretchedToTheAskedSize) {
     ASSERT_GT(image.width, 0.f);
     EXPECT_FLOAT_EQ(sprite->getContentSize().width * sprite->getScaleX(), 50.f);
     EXPECT_FLOAT_EQ(sprite->getContentSize().height * sprite->getScaleY(), 20.f);
+    zw::ReleasePool::instance().drain();
+}
+
+TEST_F(CommonTest, DecorationsAreLeftOutWhenTheirPictureIsMissing) {
+    zw::LogCapture log;
+    for (const char* missing : {"no_such_backdrop.png", "no_such_frame.png"}) {
+        SCOPED_TRACE(missing);
+        log.clear();
+        EXPECT_EQ(Common::createDecoration(missing), nullptr);
+        EXPECT_EQ(Common::createBackdrop(missing, {640.f, 1136.f}), nullptr);
+        EXPECT_EQ(Common::createDecorationFrame(missing), nullptr);
+        EXPECT_EQ(log.lines().size(), 1u) << "one line naming the file, however often it is asked for";
+        EXPECT_TRUE(log.contains(missing));
+    }
+    // A picture that is there: the backdrop covers the area, centred; the frame keeps
+    // its outer tenth as corners and edges.
+    zw::Sprite* back = Common::createBackdrop("item_0.png", {640.f, 1136.f});
+    ASSERT_NE(back, nullptr);
+    EXPECT_FLOAT_EQ(back->getBoundingBox().size.height, 1136.f);
+    EXPECT_GE(back->getBoundingBox().size.width, 640.f);
+    EXPECT_EQ(back->getPosition(), zw::Vec2(320.f, 568.f));
+    zw::NineSliceSprite* frame = Common::createDecorationFrame("alert_back.png");
+    ASSERT_NE(frame, nullptr);
+    const zw::Size pic = frame->getTexture()->getContentSize();
+    EXPECT_EQ(frame->getCenterRect(), zw::Rect(pic.width * 0.1f, pic.height * 0.1f, pic.width * 0.8f,
+                                               pic.height * 0.8f));
     zw::ReleasePool::instance().drain();
 }
 

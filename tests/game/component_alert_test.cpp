@@ -1,6 +1,6 @@
 // The modal alert: its width and button layouts on narrow and wide screens, the
-// touches it blocks, the two reports of a press and the report when it leaves
-// without one, and the null-ended list of button titles.
+// touches it blocks, the two reports of a press and none when it leaves without
+// one, and the null-ended list of button titles.
 #include <string>
 #include <vector>
 
@@ -142,7 +142,7 @@ TEST_F(AlertTest, EnterIsTheFirstButtonEscapeTheLastAndNoKeyPassesBelow) {
     const Case cases[] = {
         {{"Yes", "No"}, zw::Key::Enter, 0},
         {{"Yes", "No"}, zw::Key::Escape, 1},
-        {{"Yes", "Never", "Next time"}, zw::Key::Escape, 2},
+        {{"Yes", "Don't ask again", "Maybe later"}, zw::Key::Escape, 2},
         {{"OK"}, zw::Key::Escape, 0},
     };
     for (const Case& c : cases) {
@@ -161,11 +161,15 @@ TEST_F(AlertTest, EnterIsTheFirstButtonEscapeTheLastAndNoKeyPassesBelow) {
     EXPECT_EQ(keysBelow, 1) << "with the alert gone, keys reach the scene again";
 }
 
-TEST_F(AlertTest, LeavingWithoutAPressReportsTheFirstButton) {
+TEST_F(AlertTest, LeavingWithoutAPressReportsNothing) {
     showAlert({"Yes", "No"}, 5);
     zw::Director::instance().replaceScene(zw::Scene::create());
     stepFrame();
-    EXPECT_EQ(reports.lines, (std::vector<std::string>{"dismissed 5 0"}));
+    EXPECT_TRUE(reports.lines.empty()) << "torn down with its scene";
+
+    showAlert({"Yes", "No"}, 6)->dismiss();
+    advance(0.3);
+    EXPECT_TRUE(reports.lines.empty()) << "closed by code";
 }
 
 TEST_F(AlertTest, ANoticeWithoutDelegateShowsAndCloses) {

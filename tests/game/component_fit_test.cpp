@@ -1,5 +1,5 @@
 // Texts that would run out of their boxes, found by the screenshot tour: a
-// typewriter text wrapping to more lines than the box holds, an alert button's
+// typewriter text of more lines than the box holds or running into NEXT>, an alert button's
 // title wider than its button, and the rules card's button zoomed by the arrow
 // keys' selection. Each is set smaller to fit; texts that fit keep their size.
 #include <string>
@@ -18,25 +18,62 @@ namespace {
 
 class FitTest : public ComponentTest {};
 
-TEST_F(FitTest, TypewriterTextOfTooManyLinesIsSetSmallerAndTheNextTextGetsTheBoxsSizeBack) {
-    const std::string tooLong = "これは！\n「DVD Mrズウープの心」だ！\n(Mrズウープ:ズウープ界のスター選手)";
-    TypeWriteSprite* box = TypeWriteSprite::create(640.f, {"OK!", tooLong, "OK!"});
-    box->setPosition(320.f, box->getBoundingBox().size.height / 2.f);
-    layer->addChild(box);
-    box->startTypewrite();
-    zw::Label* label = box->getTextLabel();
-    const float base = label->getFontSize();
-    const float room = label->getDimensions().height;
+// A letter's box in the typewriter box's own space (the label is its child).
+zw::Rect inBox(const zw::Label* label, const zw::Node* letter) {
+    const zw::Rect r = letter->getBoundingBox();
+    const zw::Vec2 origin(label->getPositionX() - label->getContentSize().width / 2.f,
+                          label->getPositionY() - label->getContentSize().height / 2.f);
+    return {r.origin.x + origin.x, r.origin.y + origin.y, r.size.width, r.size.height};
+}
 
-    advance(1.0);
-    zw::Director::instance().getEventDispatcher().keyPressed(zw::Key::Space);
-    EXPECT_LT(label->getFontSize(), base);
-    EXPECT_LE(static_cast<float>(label->getLineCount()) * label->getLineHeight(), room);
+// At the phone's narrow and wide screens, up to four lines and the blinking NEXT>
+// stand inside the picture's frame line (1.9 % of the width in from the sides,
+// 4.1 % of the height from top and bottom) and clear of each other. A last line
+// that would run into NEXT>, or a fifth line, sets the text smaller until it fits;
+// the next text gets the box's own size back.
+TEST_F(FitTest, TypewriterLinesAndNextStayInsideTheFrameAndClearOfEachOther) {
+    struct Case {
+        const char* what;
+        std::string text;
+        bool smaller;
+    };
+    const Case cases[] = {
+        {"three lines", "あいうえお\nかきくけこ\nさしすせそ", false},
+        {"four lines, the last short", "あいうえお\nかきくけこ\nさしすせそ\nたちつ", false},
+        {"four lines, the last into NEXT>", "あいうえお\nかきくけこ\nさしすせそ\nたちつてとなにぬねのはひ", true},
+        {"five lines", "一\n二\n三\n四\n五", true},
+    };
+    for (float width : {640.f, 1080.f}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(static_cast<int>(width)));
+            TypeWriteSprite* box = TypeWriteSprite::create(width, {c.text, "OK!"});
+            layer->addChild(box);
+            box->startTypewrite();
+            advance(3.0);
+            zw::Label* label = box->getTextLabel();
+            const float base = box->getContentSize().width / 14.f;
+            EXPECT_EQ(label->getFontSize() < base, c.smaller) << label->getLineCount() << " lines";
+            ASSERT_NE(box->getNextLabel(), nullptr);
 
-    advance(3.0);
-    zw::Director::instance().getEventDispatcher().keyPressed(zw::Key::Space);
-    EXPECT_EQ(label->getString(), "OK!");
-    EXPECT_FLOAT_EQ(label->getFontSize(), base);
+            const zw::Size image = box->getContentSize();
+            const zw::Rect frame(image.width * 0.019f, image.height * 0.041f, image.width * 0.962f,
+                                 image.height * 0.918f);
+            for (const zw::Node* letter : box->getNextLabel()->getChildren()) {
+                const zw::Rect r = inBox(box->getNextLabel(), letter);
+                EXPECT_TRUE(frame.containsPoint(r.origin) && frame.containsPoint({r.getMaxX(), r.getMaxY()}));
+            }
+            for (const zw::Node* letter : label->getChildren()) {
+                const zw::Rect r = inBox(label, letter);
+                EXPECT_TRUE(frame.containsPoint(r.origin) && frame.containsPoint({r.getMaxX(), r.getMaxY()}));
+                for (const zw::Node* n : box->getNextLabel()->getChildren())
+                    EXPECT_FALSE(r.intersectsRect(inBox(box->getNextLabel(), n)));
+            }
+            zw::Director::instance().getEventDispatcher().keyPressed(zw::Key::Space);
+            EXPECT_EQ(label->getString(), "OK!");
+            EXPECT_FLOAT_EQ(label->getFontSize(), base);
+            layer->removeChild(box, true);
+        }
+    }
 }
 
 TEST_F(FitTest, AlertButtonTitlesStayInsideTheirButtons) {

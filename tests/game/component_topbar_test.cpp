@@ -1,5 +1,6 @@
 // The top bar: its panels at 640 x 120, the day and money texts in both
-// languages, the money refresh and the share button.
+// languages and inside their panels, the money refresh and the share button.
+#include <algorithm>
 #include <string>
 
 #include "PhysicalBar.h"
@@ -7,6 +8,7 @@
 #include "component_fixture.h"
 #include "zw/Headless.h"
 #include "zw/Label.h"
+#include "zw/Sprite.h"
 
 namespace {
 
@@ -84,6 +86,47 @@ TEST_F(TopBarTest, PanelsAt640By120) {
         EXPECT_EQ(label->getTextColor(), zw::Color4B::BLACK);
     }
 }
+
+// The texts of the day and money panels end short of the panels' rounded right
+// ends and clear the icons at the left, at both screen sizes.
+class TopBarTexts : public TopBarTest, public ::testing::WithParamInterface<zw::Size> {
+protected:
+    zw::Size designSize() const override { return GetParam(); }
+};
+
+TEST_P(TopBarTexts, StayInsideTheirPanels) {
+    const zw::Size screen = GetParam();
+    for (const char* language : {"en", "ja"}) {
+        setLanguage(language);
+        game()->setDay(19);
+        game()->setMedal(1280);
+        TopBarSprite* bar = TopBarSprite::create({screen.width, screen.height * 0.125f});
+        bar->setPosition(screen.width / 2.f, screen.height - bar->getContentSize().height / 2.f);
+        layer->addChild(bar);
+        struct Panel {
+            const char *panel, *label, *icon;
+        };
+        for (const Panel& p : {Panel{"dayPanel", "dayLabel", "sunIcon"}, Panel{"medalPanel", "medalLabel", "medalIcon"}}) {
+            auto* label = dynamic_cast<zw::Label*>(child(bar, p.label));
+            ASSERT_NE(label, nullptr);
+            SCOPED_TRACE(std::string(language) + " " + label->getString());
+            const zw::Rect panel = worldBox(*child(bar, p.panel));
+            float left = panel.getMaxX(), right = panel.getMinX();
+            for (int i = 0; i < label->getStringLength(); ++i) {
+                if (zw::Sprite* letter = label->getLetter(i)) {
+                    left = std::min(left, worldBox(*letter).getMinX());
+                    right = std::max(right, worldBox(*letter).getMaxX());
+                }
+            }
+            EXPECT_LE(right, panel.getMaxX() - panel.size.height * 0.2f) << "room before the panel's end";
+            EXPECT_GE(left, worldBox(*child(bar, p.icon)).getMaxX()) << "clear of the icon";
+        }
+        bar->removeFromParent();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TopBarTexts, ::testing::Values(zw::Size(640.f, 1136.f), zw::Size(1080.f, 1920.f)),
+                         zwtest::sizeName);
 
 TEST_F(TopBarTest, DayAndMoneyInBothLanguages) {
     struct Case {

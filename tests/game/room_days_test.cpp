@@ -19,7 +19,7 @@ protected:
     }
     // The whim: the question, "Yes" and its one text; its outcome follows.
     static std::string actOnAWhim() {
-        return "wait 0.3\nkey 2\nwait-until \"Do you depend on her mood?\" 5\nwait 0.3\nkey enter\n" + readTexts(1);
+        return "wait 0.3\nkey 2\nwait-until \"Act on a whim today?\" 5\nwait 0.3\nkey enter\n" + readTexts(1);
     }
     // The outcome's `texts` texts and the fade to the new room.
     static std::string afterTheWhim(int texts) { return readTexts(texts) + "wait 1\n"; }
@@ -81,7 +81,7 @@ TEST_F(RoomDays, FiveDaysFromAFreshFolder) {
     expectStored({5, heart, tech + 3, power, 60.f, DayEventNone}, "day 4");
 
     // Day 5: the menu only; "Heal" asks, "No" keeps the room.
-    runScript("wait 0.3\nkey 3\nwait-until \"Do you sleep anymore today?\" 5\nwait 0.3\nkey escape\nwait 0.5\n");
+    runScript("wait 0.3\nkey 3\nwait-until \"Call it a day and go to bed?\" 5\nwait 0.3\nkey escape\nwait 0.5\n");
     expectStored({5, heart, tech + 3, power, 60.f, DayEventNone}, "day 5");
     EXPECT_TRUE(menuShown());
 }

@@ -63,6 +63,8 @@ protected:
     }
     // The tag of the dialogue on screen, -1 for none.
     int runTag() const { return box() ? box()->getTag() : -1; }
+    // Every text of the dialogue on screen, in order; none without one.
+    std::vector<std::string> shownTexts() const { return box() ? box()->getTexts() : std::vector<std::string>{}; }
     bool menuShown() const { return room() && room()->getTabMenu() && room()->getTabMenu()->getParent(); }
 
     // Waits (in one long frame) until the text on screen is typed out.

@@ -114,7 +114,7 @@ TEST_F(BreakTest, NormalSleepThreeZOnTimeThenTheMessageAndHome) {
     EXPECT_EQ(effects(), (std::vector<std::string>{"pinpon.mp3"}));
     ASSERT_NE(box(), nullptr);
     EXPECT_EQ(box()->getTag(), BreakScene::kTagMessage);
-    EXPECT_EQ(box()->getTexts(), (std::vector<std::string>{"(Energy was raised.)"}));
+    EXPECT_EQ(box()->getTexts(), (std::vector<std::string>{"(Energy recovered.)"}));
 
     tapPastText();
     advance(0.125);

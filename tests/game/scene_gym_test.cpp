@@ -16,6 +16,7 @@
 #include "zw/Event.h"
 #include "zw/FileUtils.h"
 #include "zw/Menu.h"
+#include "zw/Settings.h"
 #include "zw/Texture.h"
 
 namespace {
@@ -76,8 +77,8 @@ class GymVisit : public GymTest, public ::testing::WithParamInterface<VisitCase>
 INSTANTIATE_TEST_SUITE_P(
     SuccessAndFailure, GymVisit,
     ::testing::Values(VisitCase{79, true, 80.f, 100.f, 15, RemodelOnce, "pinpon.mp3",
-                                "心 was raised 5!\n技 was raised 5!\n体 was raised 5!"},
-                      VisitCase{80, false, 30.f, 0.01f, 5, RemodelClosed, "buu.mp3", "(Status fell.)"}));
+                                "Heart went up by 5!\nTechnique went up by 5!\nBody went up by 5!"},
+                      VisitCase{80, false, 30.f, 0.01f, 5, RemodelClosed, "buu.mp3", "(Abilities went down.)"}));
 
 TEST_P(GymVisit, FromArrivalToHome) {
     const VisitCase& c = GetParam();
@@ -92,9 +93,9 @@ TEST_P(GymVisit, FromArrivalToHome) {
     EXPECT_EQ(labelText("dayLabel"), "Day 7");
     EXPECT_EQ(game()->getDay(), 8);
     ASSERT_NE(box(), nullptr);
-    EXPECT_EQ(box()->getTexts(), (std::vector<std::string>{"~Secret gym~",
-                                                            "I arrived at strange place while walking around.",
-                                                            "Excuse me!"}));
+    EXPECT_EQ(box()->getTexts(), (std::vector<std::string>{"~Secret Gym~",
+                                                            "Huh, I've ended up somewhere shady...",
+                                                            "Hello-o? Anyone here?"}));
 
     readAll();
     zw::Node* owner = findByName("Chara");
@@ -106,11 +107,11 @@ TEST_P(GymVisit, FromArrivalToHome) {
     EXPECT_FLOAT_EQ(owner->getPositionY(), 1136.f * 0.4f);
     ASSERT_NE(box(), nullptr);
     EXPECT_EQ(box()->getTexts(),
-              (std::vector<std::string>{"'Hi.My name is Samurai.'", "Do you want remodel?"}));
+              (std::vector<std::string>{"'Hiya! Name's Remodel.'", "'Body remodel, yes?'"}));
     readAll();
     advance(0.2);
     ASSERT_NE(alert(), nullptr);
-    EXPECT_EQ(alert()->getMessage(), "Throb!Muscles!\nBody Modification-1-\n\nDegree of risk:★☆☆");
+    EXPECT_EQ(alert()->getMessage(), "Thump-thump! Bulge-bulge!\nBody Remodel -I-\n\nRisk: ★☆☆");
 
     scriptRandom({c.draw, 99});
     ASSERT_TRUE(tapText("Try"));
@@ -192,16 +193,18 @@ TEST_F(GymTest, GradeAlertAndRefusalTextsCloseTheGym) {
         std::vector<std::string> texts;
     };
     const Case cases[] = {
-        {"en", RemodelNone, "Throb!Muscles!\nBody Modification-1-\n\nDegree of risk:★☆☆", "Not",
-         {"I want to go home.", "(She decided to go home.)"}},
+        {"en", RemodelNone, "Thump-thump! Bulge-bulge!\nBody Remodel -I-\n\nRisk: ★☆☆", "Pass",
+         {"I've got a bad feeling about this...\nI think I'll go home.", "(She went home without doing anything.)"}},
+        {"en", RemodelOnce, "Thump-thump! Bulge-bulge!\nBody Remodel -II-\n\nRisk: ★★☆", "Pass",
+         {"I think I'll skip it today.", "(She went home without doing anything.)"}},
         {"ja", RemodelNone, "ドキドキ！ムキムキ！\n肉体改造-壱-\n\n危険度:★☆☆", "しない",
          {"なんか嫌な予感がするし、帰ろうかな。", "(何もせずに帰ることにした。)"}},
         {"ja", RemodelOnce, "ドキドキ！ムキムキ！\n肉体改造-弐-\n\n危険度:★★☆", "しない",
          {"今日はやめとこうかな。", "(何もせずに帰ることにした。)"}},
         {"ja", RemodelTwice, "ドキドキ！ムキムキ！\n肉体改造-参-\n\n危険度:★★★", "しない",
          {"今日はやめとこうかな。", "(何もせずに帰ることにした。)"}},
-        {"en", RemodelThrice, "Throb!Muscles!\nBody Modification-Death-\n\nDegree of risk:★★★★", "Not",
-         {"I want to go home.", "(She decided to go home.)"}},
+        {"en", RemodelThrice, "Thump-thump! Bulge-bulge!\nBody Remodel -DEATH-\n\nRisk: ★★★★", "Pass",
+         {"I think I'll skip it today.", "(She went home without doing anything.)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.state));
@@ -224,6 +227,53 @@ TEST_F(GymTest, GradeAlertAndRefusalTextsCloseTheGym) {
         readAll();
         advance(0.35);
         EXPECT_EQ(runningSceneName(), "Game");
+    }
+}
+
+// The window closed over the grade alert is no "Try": no lottery, nothing stored.
+TEST_F(GymTest, AGradeAlertGoneWithoutAPressDrawsNothing) {
+    game()->setRemodel(RemodelOnce);
+    game()->setHp(50.f);
+    game()->setDay(12);
+    enterGym();
+    gym->didEndAllTexts(RemodelingScene::kQuestionTag);
+    advance(0.2);
+    ASSERT_NE(alert(), nullptr);
+    zw::Scene* elsewhere = zw::Scene::create();
+    zw::Director::instance().replaceScene(elsewhere);
+    advance(0.5);
+    EXPECT_EQ(zw::Director::instance().getRunningScene(), elsewhere);
+    EXPECT_EQ(game()->getRemodel(), RemodelOnce);
+    EXPECT_EQ(zw::Settings::instance().getIntegerForKey("remodel"), RemodelOnce);
+    EXPECT_FLOAT_EQ(game()->getHp(), 50.f);
+    EXPECT_EQ(findByName("Push"), nullptr);
+}
+
+TEST_F(GymTest, ArrivalAndTheOwnersQuestionOnLaterVisits) {
+    struct Case {
+        const char* language;
+        RemodelState state;
+        std::vector<std::string> arrival;
+    };
+    const Case cases[] = {
+        {"en", RemodelOnce, {"~Secret Gym~", "Here I am again.", "Mister? Are you in?"}},
+        {"en", RemodelTwice, {"~Secret Gym~", "Here I am again.\nI'm a total regular now.", "Mister? Are you in?"}},
+        {"en", RemodelThrice,
+         {"~Secret Gym~", "Remodel time, remodel time!\nOoh, my body's itching for it.", "Mister? Are you in?"}},
+        {"ja", RemodelOnce, {"〜改造の隠れジム〜", "また来ちゃった。", "おじさーん、いますかー？"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.state));
+        setLanguage(c.language);
+        game()->setRemodel(c.state);
+        enterGym();
+        ASSERT_NE(box(), nullptr);
+        EXPECT_EQ(box()->getTexts(), c.arrival);
+        readAll();
+        advance(2.05);
+        ASSERT_NE(box(), nullptr);
+        // The owner introduces himself on the first visit only.
+        EXPECT_EQ(box()->getTexts().size(), 1u);
     }
 }
 

@@ -109,7 +109,16 @@ TEST_F(JumpTest, FlightByLaunchPowerFromTheStoredPower) {
         advance(0.04);
         EXPECT_EQ(height(), c.label);
         advance(c.turn);
-        EXPECT_FLOAT_EQ(jump->getHuman()->getRotation(), 180.f);
+        CharacterSprite* she = jump->getHuman();
+        EXPECT_FLOAT_EQ(she->getBodyRotation(), 180.f);
+        // Head down, turned about the middle of her body: it is still half her height
+        // above the point between her feet (a turn about her feet would hang it below).
+        ASSERT_NE(she->getSkeleton(), nullptr);
+        const zw::Vec2 middle = she->convertToWorldSpace(she->getSkeleton()->getPosition());
+        const zw::Vec2 feet = she->getParent()->convertToWorldSpace(she->getPosition());
+        const float half = she->getContentSize().height * she->getScale() / 2.f;
+        EXPECT_NEAR(middle.x, feet.x, 0.5f);
+        EXPECT_NEAR(middle.y - feet.y, half, 0.5f);
         EXPECT_EQ(height(), c.label) << "the read-out stays frozen after the apex";
         advance(1.0 - 0.04);
         EXPECT_EQ(result(), nullptr);
@@ -285,8 +294,8 @@ TEST_F(JumpTest, RehearsalBonusIsPaidOnceAndLeadsHome) {
     ASSERT_NE(box(), nullptr);
     EXPECT_EQ(box()->getTag(), ZwoopScene::kRehearsalTextTag);
     EXPECT_EQ(box()->getTexts(),
-              (std::vector<std::string>{game()->getMySerif(), "Exercise your every effort to up the competition!",
-                                        "心 was raised 3！\n技 was raised 8！\n体 was raised 3！"}));
+              (std::vector<std::string>{game()->getMySerif(), "Time to train hard for the big day!",
+                                        "Heart went up by 3!\nTechnique went up by 8!\nBody went up by 3!"}));
 
     for (int i = 0; i < 3; ++i) {
         waitForText();
@@ -312,8 +321,8 @@ TEST_F(JumpTest, ResultBoardLinesThenOneEndThenTheRebirth) {
         int prize;
     };
     const Case cases[] = {
-        {0.f, "0.00M", "Pebble", "1", 1},
-        {140.89f, "140.89M", "Hawk", "14", 14},
+        {0.f, "0.00M", "Pebble", "1 medal", 1},
+        {140.89f, "140.89M", "Hawk", "14 medals", 14},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.height);

@@ -57,15 +57,16 @@ TEST_F(PachiTest, OutcomesStoreTheirGainsBeforeAnythingShows) {
         int medalsWon;
         const char* result;
     };
-    const char* win = "(心 was raised 3.\nGot 5 medals.)";
-    const char* bigWin = "(Energy was raised.\n心 was raised 3.\nGot 10 medals.)";
+    const char* win = "(Heart went up by 3.\nGot 5 medals.)";
+    const char* bigWin = "(Energy recovered.\nHeart went up by 3.\nGot 10 medals.)";
+    const char* loss = "(Not one smile all day.\nEnergy fell.)";
     const Case cases[] = {
         {{0, 1, 39}, PachiScene::OutcomeWin, true, 10, 13, 50.f, 50.f, 5, win},
         {{49, 3, 40}, PachiScene::OutcomeWin, false, 255, 255, 50.f, 50.f, 5, win},
         {{0, 0, 69}, PachiScene::OutcomeBigWin, true, 10, 13, 50.f, 70.f, 10, bigWin},
         {{0, 0, 70}, PachiScene::OutcomeBigWin, false, 10, 13, 90.f, 100.f, 10, bigWin},
-        {{50, 19}, PachiScene::OutcomeLoss, true, 10, 10, 50.f, 30.f, 0, "(Energy fell.)"},
-        {{99, 20}, PachiScene::OutcomeLoss, false, 10, 10, 10.f, 0.01f, 0, "(Energy fell.)"},
+        {{50, 19}, PachiScene::OutcomeLoss, true, 10, 10, 50.f, 30.f, 0, loss},
+        {{99, 20}, PachiScene::OutcomeLoss, false, 10, 10, 10.f, 0.01f, 0, loss},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.draws[0]) + " " + std::to_string(c.draws[1]));
@@ -88,8 +89,10 @@ TEST_F(PachiTest, OutcomesStoreTheirGainsBeforeAnythingShows) {
         ASSERT_NE(box(), nullptr);
         const std::vector<std::string>& texts = box()->getTexts();
         ASSERT_EQ(texts.size(), 7u);
-        EXPECT_EQ(texts[2], c.bigChance ? "Big chance!\nuuuum!" : "Chance!\nhhhhhm..");
-        EXPECT_EQ(texts[3], c.outcome == PachiScene::OutcomeLoss ? "Oh no!\nNext,next..." : "Hit the jackspot!\nOK,OK!");
+        EXPECT_EQ(texts[2], c.bigChance ? "...Oh! Red-hot already!\nCome on, come on~!"
+                                        : "...Oh! Almost a hit!\nCome on, come on~!");
+        EXPECT_EQ(texts[3], c.outcome == PachiScene::OutcomeLoss ? "......A miss?!\nI'm not done yet~!"
+                                                                 : "......A hit!\nKeep 'em coming!");
         EXPECT_EQ(texts[6], c.result);
         EXPECT_EQ(parlour->getResultText(), c.result);
     }
@@ -125,9 +128,22 @@ INSTANTIATE_TEST_SUITE_P(
                    "(その日彼女の笑顔を見たものは誰もいなかった。\n体力を消費しました。)"},
                   "buu.mp3", "20枚"},
         StoryCase{"en", 22, {99, 0},
-                  {"~pachinko~", "Let's play pachinko!", "Big chance!\nuuuum!", "Oh no!\nNext,next...",
-                   "~After 3hours~", "Lose....", "(Energy fell.)"},
-                  "buu.mp3", "×20"}));
+                  {"~Parlor JANJAN~", "Matching digits today!\nI'm here to win!",
+                   "...Oh! Red-hot already!\nCome on, come on~!", "......A miss?!\nI'm not done yet~!",
+                   "~3 hours later~", "......Crap!\nNever coming back here!",
+                   "(Not one smile all day.\nEnergy fell.)"},
+                  "buu.mp3", "×20"},
+        StoryCase{"en", 3, {0, 0, 0},
+                  {"~Parlor JANJAN~", "I'm here to win!\nTime to get fired up~",
+                   "...Oh! Red-hot already!\nCome on, come on~!", "......A hit!\nKeep 'em coming!",
+                   "~3 hours later~", "......Huge win!\nIt's barbecue tonight!",
+                   "(Energy recovered.\nHeart went up by 3.\nGot 10 medals.)"},
+                  "pinpon.mp3", "×30"},
+        StoryCase{"en", 4, {0, 2, 99},
+                  {"~Parlor JANJAN~", "I'm here to win!\nTime to get fired up~",
+                   "...Oh! Almost a hit!\nCome on, come on~!", "......A hit!\nKeep 'em coming!",
+                   "~3 hours later~", "......I won!\nTime to head home~!", "(Heart went up by 3.\nGot 5 medals.)"},
+                  "pinpon.mp3", "×25"}));
 
 TEST_P(PachiStory, ThenTheTopBarCatchesUpThenHome) {
     const StoryCase& c = GetParam();

@@ -3,12 +3,14 @@
 // reward, the random action for every draw, the menu and its keys, the review
 // prompt and the house-ad strip.
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "BuildSettings.h"
 #include "PhysicalBar.h"
 #include "TopBarSprite.h"
+#include "host/HostRegistry.h"
 #include "host/RecordingHost.h"
 #include "room_fixture.h"
 #include "zw/Action.h"
@@ -28,45 +30,82 @@ bool sdkCalled(const host::RecordingRewardVideoSdk& sdk, Kind kind) {
 // ---- entering: what each event starts ----------------------------------------------
 
 TEST_F(RoomTest, EachEventStartsItsRunOrOnlyTheMenu) {
+    using Texts = std::vector<std::string>;
+    const Texts door = {"(Ding-dong! Delivery!)", "Coming!\nJust a sec!", "................",
+                        "Phew. What could it be?\nLet's open it up."};
+    const auto delivery = [&door](Texts own) {
+        Texts all = door;
+        all.insert(all.end(), own.begin(), own.end());
+        return all;
+    };
+    const Texts oldFood = {"Looks pretty old...\nWhat should I do?"};
     struct Case {
         const char* what;
         int day;
         int event;
         int run;          // tag of the dialogue started, -1 for none
         int storedAfter;  // today's calendar entry once entered
+        Texts texts;      // what the dialogue shows, in order
         bool videoReady = true;
         RemodelState remodel = RemodelNone;
         const char* logLine = nullptr;
+        const char* language = "en";
     };
     const Case cases[] = {
-        {"no event", 3, DayEventNone, -1, DayEventNone},
-        {"first day", 1, DayEventFirstDay, GameScene::RunFirstDay, DayEventFirstDay},
-        {"championship", 30, DayEventChampionship, GameScene::RunChampionship, DayEventChampionship},
-        {"Dope-G", 3, DayEventDopeG, GameScene::RunDeliveryDopeG, DayEventDopeG},
-        {"heart DVD", 3, DayEventHeartDVD, GameScene::RunDeliveryHeartDVD, DayEventHeartDVD},
-        {"technique DVD", 3, DayEventTechDVD, GameScene::RunDeliveryTechDVD, DayEventTechDVD},
-        {"power DVD", 3, DayEventPowerDVD, GameScene::RunDeliveryPowerDVD, DayEventPowerDVD},
-        {"postcard, video ready", 9, DayEventPostcard, GameScene::RunPostcard, DayEventPostcard},
-        {"postcard, no video", 9, DayEventPostcard, -1, DayEventPostcard, false, RemodelNone, "動画取得できていません。"},
-        {"dunning letter", 3, DayEventDunningLetter, GameScene::RunDeliveryDunning, DayEventDunningLetter},
-        {"good condition", 3, DayEventGoodCondition, GameScene::RunGoodCondition, DayEventGoodConditionAnnounced},
-        {"good condition announced", 3, DayEventGoodConditionAnnounced, -1, DayEventGoodConditionAnnounced},
-        {"pudding", 3, DayEventPudding, GameScene::RunPuddingFound, DayEventPudding},
-        {"meat rice balls", 3, DayEventRiceBalls, GameScene::RunRiceBallsFound, DayEventRiceBalls},
-        {"rehearsal", 10, DayEventRehearsal, GameScene::RunRehearsal, DayEventRehearsal},
-        {"done", 3, DayEventDone, -1, DayEventDone},
-        {"gym invitation", 3, DayEventGymInvitation, GameScene::RunGymInvitation, DayEventGymInvitation},
-        {"invitation, gym complete", 3, DayEventGymInvitation, -1, DayEventGymInvitation, true, RemodelComplete},
-        {"invitation, gym closed", 3, DayEventGymInvitation, -1, DayEventGymInvitation, true, RemodelClosed},
-        {"event past the table", 3, 99, -1, 99, true, RemodelNone, "unknown event 99"},
-        {"negative event", 3, -4, -1, -4, true, RemodelNone, "unknown event -4"},
+        {"no event", 3, DayEventNone, -1, DayEventNone, {}},
+        {"first day", 1, DayEventFirstDay, GameScene::RunFirstDay, DayEventFirstDay,
+         {"Alright!\nFrom today, I get ready for the championship!",
+          "It's on day 30.\nTill then I train,\ntrain, TRAIN!"}},
+        {"championship", 30, DayEventChampionship, GameScene::RunChampionship, DayEventChampionship,
+         {"(Championship day)", "...The time has come!\nOff to the stadium!"}},
+        {"Dope-G", 3, DayEventDopeG, GameScene::RunDeliveryDopeG, DayEventDopeG,
+         delivery({"Whoa! It's a Dope-G!", "I'll drink it when I'm tired!", "(Got a Dope-G.)"})},
+        {"heart DVD", 3, DayEventHeartDVD, GameScene::RunDeliveryHeartDVD, DayEventHeartDVD,
+         delivery({"Whoa! A DVD:\n\"Mr. Zwoop's Heart\"!\n(He's a Zwoop superstar.)",
+                   "Let's watch it now!\nHmm, hmm... Ooh!", "(His big heart moved me.\nHeart went up by 3.)"})},
+        {"technique DVD", 3, DayEventTechDVD, GameScene::RunDeliveryTechDVD, DayEventTechDVD,
+         delivery({"Whoa! A DVD:\n\"Mr. Zwoop's Technique\"!\n(He's a Zwoop superstar.)",
+                   "Let's watch it now!\nHmm, hmm... Ooh!", "(Dazzled by his moves!\nTechnique went up by 3.)"})},
+        {"power DVD", 3, DayEventPowerDVD, GameScene::RunDeliveryPowerDVD, DayEventPowerDVD,
+         delivery({"Whoa! A DVD:\n\"Mr. Zwoop's Body\"!\n(He's a Zwoop superstar.)",
+                   "Let's watch it now!\nHmm, hmm... Ooh!", "(Those muscles! So hot!\nBody went up by 3.)"})},
+        {"postcard, video ready", 9, DayEventPostcard, GameScene::RunPostcard, DayEventPostcard,
+         {"...An envelope arrived.", "...Let's see?\n'Watch a video to open!'\nSeriously..?"}},
+        {"postcard, no video", 9, DayEventPostcard, -1, DayEventPostcard, {}, false, RemodelNone,
+         "動画取得できていません。"},
+        {"dunning letter", 3, DayEventDunningLetter, GameScene::RunDeliveryDunning, DayEventDunningLetter,
+         delivery({"Uh-oh...\nIt's a debt reminder...", "Yikes, that much...?\nSigh... I'm exhausted...",
+                   "(Energy fell.)"})},
+        {"good condition", 3, DayEventGoodCondition, GameScene::RunGoodCondition, DayEventGoodConditionAnnounced,
+         {"...Oh! I feel great today!", "Might be a perfect day for training!", "(Training success rate went up.)"}},
+        {"good condition announced", 3, DayEventGoodConditionAnnounced, -1, DayEventGoodConditionAnnounced, {}},
+        {"pudding", 3, DayEventPudding, GameScene::RunPuddingFound, DayEventPudding,
+         {"...Oh right, there's a pudding in the fridge.", oldFood[0]}},
+        {"meat rice balls", 3, DayEventRiceBalls, GameScene::RunRiceBallsFound, DayEventRiceBalls,
+         {"...Oh right, there are meat rice balls in the fridge.", oldFood[0]}},
+        {"meat rice balls, in Japanese", 3, DayEventRiceBalls, GameScene::RunRiceBallsFound, DayEventRiceBalls,
+         {"...そういえば冷蔵庫に肉おにぎりがあったな。", "結構古そうだけど、どうしよう？"}, true, RemodelNone, nullptr, "ja"},
+        {"pudding, in Japanese", 3, DayEventPudding, GameScene::RunPuddingFound, DayEventPudding,
+         {"...そういえば冷蔵庫にプリンがあったな。", "結構古そうだけど、どうしよう？"}, true, RemodelNone, nullptr, "ja"},
+        {"rehearsal", 10, DayEventRehearsal, GameScene::RunRehearsal, DayEventRehearsal,
+         {"Looks like there's a rehearsal for the Zwoop Championship today.",
+          "Maybe I'll give it a try.\nIt's at the stadium.\nLet's go!"}},
+        {"done", 3, DayEventDone, -1, DayEventDone, {}},
+        {"gym invitation", 3, DayEventGymInvitation, GameScene::RunGymInvitation, DayEventGymInvitation,
+         {"...A letter arrived.", "...Let's see?\n'Secret Gym Invitation'\nSeriously..?"}},
+        {"invitation, gym complete", 3, DayEventGymInvitation, -1, DayEventGymInvitation, {}, true, RemodelComplete},
+        {"invitation, gym closed", 3, DayEventGymInvitation, -1, DayEventGymInvitation, {}, true, RemodelClosed},
+        {"event past the table", 3, 99, -1, 99, {}, true, RemodelNone, "unknown event 99"},
+        {"negative event", 3, -4, -1, -4, {}, true, RemodelNone, "unknown event -4"},
     };
     for (const Case& c : cases) {
+        setLanguage(c.language);
         game()->setRemodel(c.remodel);
         rewardVideoSdk().setPrepared(c.videoReady);
         logs().clear();
         enter(c.day, c.event);
         EXPECT_EQ(runTag(), c.run) << c.what;
+        EXPECT_EQ(shownTexts(), c.texts) << c.what;
         EXPECT_EQ(menuShown(), c.run < 0) << c.what;
         EXPECT_EQ(game()->getTodayEvent(), c.storedAfter) << c.what;
         EXPECT_EQ(alert(), nullptr) << c.what;
@@ -199,11 +238,13 @@ TEST_F(RoomTest, TheFirstDayTipsAndTheirTexts) {
     enter(1, DayEventFirstDay);
     ASSERT_NE(box(), nullptr);
     EXPECT_EQ(box()->getTexts(), (std::vector<std::string>{
-                                     "OK!\nI begin to prepare for the championship from today!",
-                                     "Championship will be held in 30 days.\nCondition the body to up to that time!"}));
+                                     "Alright!\nFrom today, I get ready for the championship!",
+                                     "It's on day 30.\nTill then I train,\ntrain, TRAIN!"}));
     finishRun();
     advance(0.2);
     EXPECT_EQ(alertTitle(), "Lady's Tips");
+    EXPECT_EQ(alert()->getMessage(),
+              "Like to read the rules\nbefore you play?\nSee \"How to play\"\nin the Settings menu.");
     EXPECT_EQ(alert()->getButtonTitles(), std::vector<std::string>{"OK"});
     EXPECT_EQ(alert()->getDelegate(), nullptr);
     answer(0);
@@ -222,20 +263,26 @@ TEST_F(RoomTest, ChampionshipAndRehearsalLeaveForTheJumpThroughWhite) {
 }
 
 TEST_F(RoomTest, EachAnswerOfTheDayEventAlerts) {
+    const char* const postcard = "Looks like something good is inside.\nWatch the video?";
+    const char* const invitation = "A shady invitation.\nGo to the secret gym?";
     struct Case {
         const char* what;
         int event;
+        const char* message;
+        std::vector<std::string> buttons;
         int button;
         const char* destination;  // nullptr: the menu stays
         bool videoPlayed = false;
     };
     const Case cases[] = {
-        {"postcard, watch", DayEventPostcard, 0, nullptr, true},
-        {"postcard, not", DayEventPostcard, 1, nullptr},
-        {"pudding, not", DayEventPudding, 1, nullptr},
-        {"meat rice balls, not", DayEventRiceBalls, 1, nullptr},
-        {"invitation, not", DayEventGymInvitation, 1, nullptr},
-        {"invitation, go", DayEventGymInvitation, 0, "RemodelingScene"},
+        {"postcard, watch", DayEventPostcard, postcard, {"Watch", "Pass"}, 0, nullptr, true},
+        {"postcard, pass", DayEventPostcard, postcard, {"Watch", "Pass"}, 1, nullptr},
+        {"pudding, pass", DayEventPudding, "A tasty-looking pudding.\nBest before: who knows?",
+         {"Eat", "Pass"}, 1, nullptr},
+        {"meat rice balls, pass", DayEventRiceBalls, "Meat rice balls... yum!\nBest before: who knows?",
+         {"Eat", "Pass"}, 1, nullptr},
+        {"invitation, pass", DayEventGymInvitation, invitation, {"Go!", "Pass"}, 1, nullptr},
+        {"invitation, go", DayEventGymInvitation, invitation, {"Go!", "Pass"}, 0, "RemodelingScene"},
     };
     for (const Case& c : cases) {
         rewardVideoSdk().setPrepared(true);
@@ -244,6 +291,10 @@ TEST_F(RoomTest, EachAnswerOfTheDayEventAlerts) {
         game()->setPower(100);
         enter(9, c.event);
         finishRun();
+        ASSERT_NE(alert(), nullptr) << c.what;
+        EXPECT_EQ(alertTitle(), "") << c.what;
+        EXPECT_EQ(alert()->getMessage(), c.message) << c.what;
+        EXPECT_EQ(alert()->getButtonTitles(), c.buttons) << c.what;
         // What a kill could leave: the days and events at the end of each grouped change.
         std::vector<std::pair<int, int>> groupEnds;
         DataManager::setGroupedChangeObserver(
@@ -340,19 +391,27 @@ TEST_F(RoomTest, EatingOutcomesWithAndWithoutTheLuckItem) {
         int powerAfter;
         const char* sound;
         const char* text1;
+        const char* text2;
     };
+    const char* const yum = "...Mm!\nDelicious!";
+    const char* const yuck = "...Ugh!\nYuck!";
+    const char* const energyUp = "(Energy recovered.)";
+    const char* const energyDown = "(Energy fell.)";
     const Case cases[] = {
-        {"pudding, good draw", true, 0, 0, 50.f, GameScene::RunPuddingGood, 70.f, 100, "pinpon.mp3", "...Good taste!"},
-        {"pudding, bad draw", true, 1, 0, 50.f, GameScene::RunPuddingBad, 30.f, 100, "buu.mp3", "...Yuck!"},
-        {"pudding, bad draw, lucky", true, 1, 1, 50.f, GameScene::RunPuddingGood, 70.f, 100, "pinpon.mp3",
-         "...Good taste!"},
-        {"pudding, good, full energy", true, 0, 0, 90.f, GameScene::RunPuddingGood, 100.f, 100, "pinpon.mp3",
-         "...Good taste!"},
-        {"pudding, bad, little energy", true, 1, 0, 10.f, GameScene::RunPuddingBad, 0.01f, 100, "buu.mp3", "...Yuck!"},
-        {"meat, good draw", false, 0, 0, 50.f, GameScene::RunRiceBallsGood, 50.f, 103, "pinpon.mp3", "...Good taste!"},
-        {"meat, bad draw", false, 1, 0, 50.f, GameScene::RunRiceBallsBad, 50.f, 97, "buu.mp3", "...Yuck!"},
-        {"meat, bad draw, lucky", false, 1, 2, 50.f, GameScene::RunRiceBallsGood, 50.f, 103, "pinpon.mp3",
-         "...Good taste!"},
+        {"pudding, good draw", true, 0, 0, 50.f, GameScene::RunPuddingGood, 70.f, 100, "pinpon.mp3", yum, energyUp},
+        {"pudding, bad draw", true, 1, 0, 50.f, GameScene::RunPuddingBad, 30.f, 100, "buu.mp3", yuck, energyDown},
+        {"pudding, bad draw, lucky", true, 1, 1, 50.f, GameScene::RunPuddingGood, 70.f, 100, "pinpon.mp3", yum,
+         energyUp},
+        {"pudding, good, full energy", true, 0, 0, 90.f, GameScene::RunPuddingGood, 100.f, 100, "pinpon.mp3", yum,
+         energyUp},
+        {"pudding, bad, little energy", true, 1, 0, 10.f, GameScene::RunPuddingBad, 0.01f, 100, "buu.mp3", yuck,
+         energyDown},
+        {"meat, good draw", false, 0, 0, 50.f, GameScene::RunRiceBallsGood, 50.f, 103, "pinpon.mp3", yum,
+         "(Body went up by 3!)"},
+        {"meat, bad draw", false, 1, 0, 50.f, GameScene::RunRiceBallsBad, 50.f, 97, "buu.mp3", yuck,
+         "(Body went down by 3.)"},
+        {"meat, bad draw, lucky", false, 1, 2, 50.f, GameScene::RunRiceBallsGood, 50.f, 103, "pinpon.mp3", yum,
+         "(Body went up by 3!)"},
     };
     for (const Case& c : cases) {
         DataManager* g = game();
@@ -370,8 +429,9 @@ TEST_F(RoomTest, EatingOutcomesWithAndWithoutTheLuckItem) {
         EXPECT_EQ(g->getTodayEvent(), DayEventDone) << c.what;
         EXPECT_EQ(g->getItemCount("7"), c.luck) << c.what << ": the luck item is kept";
         ASSERT_NE(box(), nullptr);
-        EXPECT_EQ(box()->getTexts().at(0), "nom nom nom..") << c.what;
+        EXPECT_EQ(box()->getTexts().at(0), "...Munch, munch.") << c.what;
         EXPECT_EQ(box()->getTexts().at(1), c.text1) << c.what;
+        EXPECT_EQ(box()->getTexts().at(2), c.text2) << c.what;
         PhysicalBar* bar = room()->getTopBar()->energyBar;
         const float shownBefore = bar->getPhysicalPoint();
         audio().clear();
@@ -395,9 +455,9 @@ TEST_F(RoomTest, TheVideosRewardComesOneFrameAfterItCloses) {
         const char* message;
     };
     const Case cases[] = {
-        {true, 0, 4, "Cancellation completion!", "I found 4 money!\nLucky!"},
-        {true, 4, 8, "Cancellation completion!", "I found 8 money!\nLucky!"},
-        {false, 0, 0, "Failure", "Released it failed.\n I'm sorry.."},
+        {true, 0, 4, "Unsealed!", "4 medals were inside!\nLucky!"},
+        {true, 4, 8, "Unsealed!", "8 medals were inside!\nLucky!"},
+        {false, 0, 0, "Still Sealed", "It wouldn't open.\nSorry..."},
     };
     const std::string appId = BuildSettings::getRewardVideoAppId();
     for (const Case& c : cases) {
@@ -459,6 +519,60 @@ TEST_F(RoomTest, TheReplacedRoomLetsGoOfTheVideoAndTheIconStripButNotTheNextRoom
     EXPECT_EQ(bridge->getCurrentBanner(), nullptr);
 }
 
+// The house-ad icons under the top bar at the right: scaled with the screen, on it,
+// and off the poster on the wall, on a narrow and a wide screen.
+class RoomIconsOnScreen : public RoomTest, public ::testing::WithParamInterface<zw::Size> {
+protected:
+    zw::Size designSize() const override { return GetParam(); }
+};
+
+TEST_P(RoomIconsOnScreen, IconsSitBelowTheBarBesideThePoster) {
+    FireBaseBridge* bridge = FireBaseBridge::getInstance();
+    host::HostRegistry::instance().setHouseAdReceiver(bridge);
+    auto icon = [](const char* name) {
+        const std::string path = std::string(ZWOOP_SOURCE_DIR) + "/res/housead/" + name;
+        const auto bytes = zw::FileUtils::instance().getDataFromFile(path);
+        return bytes ? host::ByteArray(bytes->begin(), bytes->end()) : host::ByteArray();
+    };
+    recordingHost().deliverIcons({"https://zwoop.example/sky", "https://zwoop.example/cat"},
+                                 {icon("sky_gardener.png"), icon("cat_weather.png")}, {false, false});
+    GameScene* r = enter(3, DayEventNone);
+    const zw::Size screen = GetParam();
+    const float unit = screen.width / 640.f;
+
+    // The poster as drawn on the wall (art/pictures/backgrounds.py): in the 640 x 1136
+    // picture, y down, 150 x 196 at (450, 262).
+    zw::Node* picture = r->getChildByName("room");
+    ASSERT_NE(picture, nullptr);
+    const float k = picture->getContentSize().width / 640.f;
+    const zw::Vec2 low = picture->convertToWorldSpace({450.f * k, picture->getContentSize().height - 458.f * k});
+    const zw::Vec2 high = picture->convertToWorldSpace({600.f * k, picture->getContentSize().height - 262.f * k});
+    const zw::Rect poster(low, zw::Size(high.x - low.x, high.y - low.y));
+
+    zw::Node* strip = r->getChildByName(GameScene::kIconBannerName);
+    ASSERT_NE(strip, nullptr);
+    std::vector<zw::Node*> icons;
+    for (zw::Node* menu : strip->getChildren())
+        for (zw::Node* item : menu->getChildren()) icons.push_back(item);
+    ASSERT_EQ(icons.size(), 2u);
+    const float barBottom = screen.height * (1.f - 0.125f);
+    for (zw::Node* item : icons) {
+        const zw::Rect box = worldBox(*item);
+        SCOPED_TRACE(testing::Message() << "icon at " << box.getMinX() << "," << box.getMinY());
+        EXPECT_NEAR(box.size.width, 90.f * unit, 0.01f) << "icons grow with the screen";
+        EXPECT_GE(box.getMinX(), 0.f);
+        EXPECT_LE(box.getMaxX(), screen.width);
+        EXPECT_LE(box.getMaxY(), barBottom);
+        EXPECT_GE(box.getMinY(), 0.f);
+        EXPECT_FALSE(box.intersectsRect(poster));
+    }
+    EXPECT_NEAR(worldBox(*strip).getMaxX(), screen.width, 0.01f);
+    EXPECT_NEAR(worldBox(*strip).getMaxY(), barBottom, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RoomIconsOnScreen, ::testing::Values(zw::Size(640.f, 1136.f), zw::Size(1080.f, 1920.f)),
+                         zwtest::sizeName);
+
 // ---- the random action -------------------------------------------------------------------------
 
 TEST_F(RoomTest, TheRandomActionForEveryDraw) {
@@ -472,6 +586,13 @@ TEST_F(RoomTest, TheRandomActionForEveryDraw) {
         int run = -1;
         int dayAfterRun = 0;
         int secondDraw = 0;  // the training or the prize
+    };
+    const std::map<int, std::vector<std::string>> runTexts = {
+        {GameScene::RunRandomTraining, {"...Maybe I'll do some serious training.", "Alright, let's get to it!"}},
+        {GameScene::RunPrizeCompetition,
+         {"...I'll try a prize draw!", "Right, postcard time!\nGo, go, go~!",
+          "Hope I win something~"}},
+        {GameScene::RunNoMotivation, {"...No motivation at all.\nI'll just zone out!", "(A whole day wasted.)"}},
     };
     // On day 3: gym 0-9, pachinko 10-19, shop 20-29, rest 30-34, training 35-44,
     // prize 45-54, idle 55-60. On days 9 and 29 rest and prize are left out.
@@ -501,10 +622,12 @@ TEST_F(RoomTest, TheRandomActionForEveryDraw) {
         answer(0);
         EXPECT_FALSE(menuShown()) << c.what << ": the menu goes for good";
         EXPECT_EQ(runTag(), GameScene::RunRandomAnnounced) << c.what;
+        EXPECT_EQ(shownTexts(), std::vector<std::string>{"Whim it is! Now what..?"}) << c.what;
         scriptRandom({c.draw, c.secondDraw});
         finishRun();
         if (c.run >= 0) {
             EXPECT_EQ(runTag(), c.run) << c.what;
+            EXPECT_EQ(shownTexts(), runTexts.at(c.run)) << c.what;
             EXPECT_EQ(game()->getDay(), c.dayAfterRun) << c.what;
             if (c.run == GameScene::RunPrizeCompetition) {
                 EXPECT_EQ(game()->getTodayEvent(), DayEventPowerDVD) << c.what << ": the prize is delivered tomorrow";
@@ -646,8 +769,8 @@ TEST_F(RoomTest, TheReviewPromptsButtons) {
         GameScene* r = enter(3, DayEventDone);
         r->showReviewAlert(0.f);
         ASSERT_EQ(alertTag(), GameScene::AlertReview) << c.what;
-        EXPECT_EQ(alertTitle(), "Desire of lady");
-        EXPECT_EQ(alert()->getButtonTitles(), (std::vector<std::string>{"Yes", "Never", "Next time"}));
+        EXPECT_EQ(alertTitle(), "A Lady's Desire");
+        EXPECT_EQ(alert()->getButtonTitles(), (std::vector<std::string>{"Yes", "Don't ask again", "Maybe later"}));
         if (c.byKey) {
             advance(0.2);
             press(c.button == 0 ? zw::Key::Enter : zw::Key::Escape);
@@ -662,7 +785,7 @@ TEST_F(RoomTest, TheReviewPromptsButtons) {
             EXPECT_EQ(host::argString(opened[0].args, 0), BuildSettings::getReviewPageAddress());
         }
         r->showReviewAlert(0.f);
-        EXPECT_EQ(alert() != nullptr, !c.flagAfter) << c.what << ": asked again only after \"Next time\"";
+        EXPECT_EQ(alert() != nullptr, !c.flagAfter) << c.what << ": asked again only after \"Maybe later\"";
     }
 }
 

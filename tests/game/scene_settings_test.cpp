@@ -146,11 +146,12 @@ TEST_F(SettingSceneTest, RecordRowsForAFirstGenerationAndAfterRebirths) {
         const char* bestText;
     };
     const Case cases[] = {
-        {"en", 0, 0.f, "0 times", "0.0m"},
-        {"en", 3, 123.46f, "3 times", "123.5m"},
+        {"en", 0, 0.f, "0", "0.0m"},
+        {"en", 3, 123.46f, "3", "123.5m"},
+        {"en", 2, 123.45f, "2", "123.5m"},  // the result board's 123.45M, not 123.4m
         {"ja", 12, 8.04f, "12回", "8.0m"},
-        {"en", 1, std::numeric_limits<float>::quiet_NaN(), "1 times", "0.0m"},
-        {"en", 1, std::numeric_limits<float>::infinity(), "1 times", "0.0m"},
+        {"en", 1, std::numeric_limits<float>::quiet_NaN(), "1", "0.0m"},
+        {"en", 1, std::numeric_limits<float>::infinity(), "1", "0.0m"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.language) + " " + c.bestText + " " + std::to_string(c.best));
@@ -163,11 +164,49 @@ TEST_F(SettingSceneTest, RecordRowsForAFirstGenerationAndAfterRebirths) {
         EXPECT_EQ(rowValue(SettingScene::RowBestScore), c.bestText);
         EXPECT_EQ(logsContaining("best score is not a number"), std::isfinite(c.best) ? 0u : 1u);
     }
+    setLanguage("en");
+    open();
+    EXPECT_EQ(settings()->getRowTitles(), (std::vector<std::string>{"Sound", "Rebirths", "Best score", "Leaderboard",
+                                                                    "How to play", "Review", "More apps"}));
     setLanguage("ja");
     open();
     EXPECT_EQ(settings()->getRowTitles(),
               (std::vector<std::string>{"サウンド", "転生回数", "最高記録", "ランキング", "プレイ方法", "評価する", "他のアプリ"}));
 }
+
+// Every row whole in the list's view at rest, the view between the top bar and
+// "Back", on a narrow and a wide screen.
+class SettingRowsOnScreen : public SettingSceneTest, public ::testing::WithParamInterface<zw::Size> {
+protected:
+    zw::Size designSize() const override { return GetParam(); }
+};
+
+TEST_P(SettingRowsOnScreen, EveryRowIsWholeInTheViewAtRest) {
+    for (const char* language : {"en", "ja"}) {
+        SCOPED_TRACE(language);
+        setLanguage(language);
+        open();
+        const zw::Size screen = GetParam();
+        const zw::Rect view = worldBox(*settings()->getTableView());
+        EXPECT_NEAR(view.getMaxY(), screen.height * (1.f - 0.125f), 0.01f) << "right under the top bar";
+        EXPECT_GE(view.getMinY(), worldBox(*findByName("backBox")).getMaxY());
+        for (std::size_t i = 0; i < settings()->getRowTitles().size(); ++i) {
+            SCOPED_TRACE(i);
+            const zw::Rect frame = worldBox(*row(i)->getChildByName("rowFrame"));
+            EXPECT_GE(frame.getMinY(), view.getMinY() - 0.01f);
+            EXPECT_LE(frame.getMaxY(), view.getMaxY() + 0.01f);
+            EXPECT_TRUE(isShown(*row(i)));
+        }
+        // The last row is picked from the keyboard without moving the list.
+        press(zw::Key::Up);
+        for (int i = 0; i < SettingScene::RowMoreApp; ++i) press(zw::Key::Down);
+        EXPECT_EQ(settings()->getKeyboardRow(), SettingScene::RowMoreApp);
+        EXPECT_NEAR(settings()->getTableView()->getScrollOffset(), 0.f, 0.01f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SettingRowsOnScreen,
+                         ::testing::Values(zw::Size(640.f, 1136.f), zw::Size(1080.f, 1920.f)), zwtest::sizeName);
 
 TEST_F(SettingSceneTest, SwitchRowOutsideTheSwitchAndRecordRowsDoNothing) {
     open();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "CharacterSprite.h"
+#include "CustomAlert.h"
 #include "DataManager.h"
 #include "EngineTest.h"
 #include "TypeWriteSprite.h"
@@ -76,10 +77,16 @@ protected:
     void fastForward(double seconds) {
         for (double t = 0.0; t + 1e-6 < seconds; t += 0.1) stepFrame(0.1f);
     }
-    // Presses the alert button titled `title` and waits until the alert has gone.
+    // Presses the alert button titled `title` (not a button of the same title under
+    // the alert, as the shop's "Buy") and waits until the alert has gone.
     void answer(const std::string& title) {
         advance(0.2);
-        ASSERT_TRUE(tapText(title));
+        zw::Node* button = nullptr;
+        for (zw::Node* node : findAllByText(title))
+            for (zw::Node* up = node; up && !button; up = up->getParent())
+                if (dynamic_cast<CustomAlert*>(up) && isShown(*node)) button = node;
+        ASSERT_NE(button, nullptr) << "no alert button \"" << title << "\":\n" << dumpTree();
+        tapAt(centreOf(*button));
         advance(0.2);
     }
     // Lets a scene change with a fade run to its end.

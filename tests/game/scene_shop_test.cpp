@@ -74,8 +74,9 @@ TEST_F(ShopTest, ArrivalTellsAFirstVisitOfTheGenerationFromALaterOne) {
         std::string second;
     };
     const Case cases[] = {
-        {"first visit", "en", [](DataManager*) {}, "I wanted to come here."},
-        {"again", "en", [](DataManager* g) { g->setShop(ShopVisited); }, "I visited again."},
+        {"first visit", "en", [](DataManager*) {}, "I've always wanted to check out this shop~"},
+        {"again", "en", [](DataManager* g) { g->setShop(ShopVisited); },
+         "Here I am again.\nMaybe I'll take a look around."},
         {"again, Japanese", "ja", [](DataManager* g) { g->setShop(ShopVisited); },
          "また来ちゃった。\n何か見ていこうかな。"},
         {"after a rebirth", "en",
@@ -83,7 +84,7 @@ TEST_F(ShopTest, ArrivalTellsAFirstVisitOfTheGenerationFromALaterOne) {
              g->setShop(ShopVisited);
              g->resetGameScores();
          },
-         "I wanted to come here."},
+         "I've always wanted to check out this shop~"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -119,8 +120,8 @@ TEST_F(ShopTest, DaysEndingInFiveGreetWithTheDiscountAndTakeAFifthOff) {
         open();
         finishRun();
         fastForward(1.6);
-        std::vector<std::string> greeting = {"'Hi,girl.'"};
-        if (c.discount) greeting.push_back("'Today is service day.'");
+        std::vector<std::string> greeting = {"'Welcome!'"};
+        if (c.discount) greeting.push_back("'Any day with a 5: sale!'");
         EXPECT_EQ(runTexts(), greeting);
         finishRun();
         // Priced by the day she came in, though the day has moved on.
@@ -148,7 +149,7 @@ TEST_F(ShopTest, TwoDopeGAVisitThenSoldOutUntilTheNextVisit) {
     // Far below the catalogue's nine, and still refused.
     ASSERT_TRUE(tapNode("buyButton"));
     advance(0.2);
-    EXPECT_TRUE(alertSays("'Sorry,sold out.'"));
+    EXPECT_TRUE(alertSays("'Sorry, we're sold out.'"));
     answer("OK");
     EXPECT_EQ(game()->getItemCount("3"), 2);
     EXPECT_EQ(game()->getMedal(), 92);
@@ -192,10 +193,11 @@ TEST_F(ShopTest, MoneyIsCheckedWhenBuyIsPressed) {
         advance(0.2);
         if (c.bought) {
             EXPECT_EQ(shop()->getPurchaseMessage(),
-                      "'Please 10 money.\nTie it on and your spirit never breaks!\nIt stays with you through rebirth!'");
+                      "'That's 10 medals.\nTie it on and your spirit never breaks!\n"
+                      "It stays with you through rebirth!'");
             answer("Buy");
         } else {
-            EXPECT_TRUE(alertSays("'You do not have enough money.'"));
+            EXPECT_TRUE(alertSays("'You're short on medals.'"));
             answer("OK");
         }
         EXPECT_EQ(game()->getMedal(), c.bought ? c.medals - 10 : c.medals);
@@ -208,9 +210,9 @@ TEST_F(ShopTest, NotAndStillSeeChangeNothingAndGoHomeSaysGoodbye) {
     game()->setDay(12);
     openPanel();
     ASSERT_TRUE(tapNode("buyButton"));
-    answer("Not");
+    answer("Pass");
     ASSERT_TRUE(tapNode("closeButton"));
-    answer("Still see");
+    answer("Stay");
     EXPECT_EQ(game()->getMedal(), 50);
     EXPECT_EQ(game()->getItemCount("0"), 0);
     EXPECT_EQ(game()->getDay(), 13);
@@ -220,7 +222,7 @@ TEST_F(ShopTest, NotAndStillSeeChangeNothingAndGoHomeSaysGoodbye) {
     ASSERT_TRUE(tapNode("closeButton"));
     answer("Go home");
     EXPECT_EQ(findByName("panel"), nullptr);
-    EXPECT_EQ(runTexts(), std::vector<std::string>{"'Good bye.'"});
+    EXPECT_EQ(runTexts(), std::vector<std::string>{"'Come again soon!'"});
     finishRun();
     finishFade();
     EXPECT_EQ(runningSceneName(), "Game");
@@ -247,7 +249,7 @@ TEST_F(ShopTest, ArrowsMoveTheSelectionEnterBuysEscapeCloses) {
 
     EXPECT_TRUE(key(zw::Key::Enter));
     advance(0.2);
-    EXPECT_EQ(s->getPurchaseMessage(), "'Please 4 money.\nOne shot for a tired body!\nOnly two per visit, though.'");
+    EXPECT_EQ(s->getPurchaseMessage(), "'That's 4 medals.\nOne shot for a tired body!\nOnly two per visit, though.'");
     key(zw::Key::Left);  // the alert is in front: the selection stays
     EXPECT_EQ(s->getSelectedIndex(), 3);
     answer("Buy");
@@ -255,7 +257,7 @@ TEST_F(ShopTest, ArrowsMoveTheSelectionEnterBuysEscapeCloses) {
 
     EXPECT_TRUE(key(zw::Key::Escape));
     advance(0.2);
-    EXPECT_TRUE(alertSays("I might go home today."));
+    EXPECT_TRUE(alertSays("Guess I'll head home."));
 }
 
 TEST_F(ShopTest, AConfirmationGoneWithoutAnAnswerBuysNothing) {
@@ -333,7 +335,7 @@ TEST_F(ShopTest, FaultyCatalogueEntriesShowSoldOutAndTheRestSells) {
         EXPECT_EQ(text("priceLabel"), "Sold out");
         ASSERT_TRUE(tapNode("buyButton"));
         advance(0.2);
-        EXPECT_TRUE(alertSays("'Sorry,sold out.'"));
+        EXPECT_TRUE(alertSays("'Sorry, we're sold out.'"));
         answer("OK");
     }
     for (int p : {2, 6, 7}) {

@@ -123,7 +123,7 @@ TEST_F(StoryTest, LaterStoryEndsInTheGenerationAlertThenHome) {
         }
         advance(0.2);
         ASSERT_NE(alert(), nullptr) << dumpTree();
-        EXPECT_EQ(alert()->getTitle(), skip ? "Generation2" : "Generation1");
+        EXPECT_EQ(alert()->getTitle(), skip ? "End of Generation 2" : "End of Generation 1");
         EXPECT_EQ(alert()->getTag(), StoryScene::kGenerationAlertTag);
         EXPECT_EQ(alert()->getButtonTitles(), std::vector<std::string>{"Reborn"});
         EXPECT_EQ(alert()->getMessage(), StoryScene::getHint(skip ? 2 : 1));
@@ -132,6 +132,18 @@ TEST_F(StoryTest, LaterStoryEndsInTheGenerationAlertThenHome) {
         advance(1.2);
         EXPECT_EQ(runningSceneName(), "Game");
     }
+}
+
+TEST_F(StoryTest, AGenerationAlertGoneWithoutAPressGoesNowhere) {
+    enterStory(StoryTypeLaterGeneration, 2);
+    waitForText();
+    ASSERT_TRUE(tapText("SKIP"));
+    advance(0.2);
+    ASSERT_NE(alert(), nullptr);
+    zw::Scene* elsewhere = zw::Scene::create();
+    zw::Director::instance().replaceScene(elsewhere);
+    advance(1.5);
+    EXPECT_EQ(zw::Director::instance().getRunningScene(), elsewhere);
 }
 
 TEST_F(StoryTest, EscapeIsSkipWhereSkipIsOffered) {
@@ -171,6 +183,24 @@ TEST_F(StoryTest, UnreadableHintListStillShowsTheAlert) {
     ASSERT_NE(alert(), nullptr);
     EXPECT_EQ(alert()->getMessage(), "");
     EXPECT_TRUE(logs().contains("no hints in hint.plist"));
+}
+
+TEST_F(StoryTest, EnglishTextsOfBothStories) {
+    EXPECT_EQ(StoryData::retunStoryTexts(StoryTypeFirstGeneration),
+              (std::vector<std::string>{"...Argh, crap!\nThis machine won't pay out at all!",
+                                        "I'm flat broke...\nAt this rate I can't pay the rent!",
+                                        "...Hm?\nWhat's this...?",
+                                        "Zwoop Championship...?\nWait, the prize money is THIS much?!",
+                                        "With a prize like that,\nI could have one more go at the machines!",
+                                        "It's in exactly 30 days!\nNo time to lose, then!",
+                                        "Zwoop is my life now!!!"}));
+    EXPECT_EQ(StoryData::retunStoryTexts(StoryTypeLaterGeneration),
+              (std::vector<std::string>{
+                  "(...Prize money in hand,\nI haunted Parlor JANJAN\nto win back my losses.)",
+                  "(By the time my body had gone soft, my money had run dry too.)",
+                  "Crap... I'm flat broke...\nAt this rate I can't pay the rent!",
+                  "No more loans, either...\nWhat do I do now...",
+                  "..Can't be helped.\nGuess I'll go earn it all over again...", "Zwoop is my life now!!!"}));
 }
 
 TEST_F(StoryTest, JapaneseTextsTitleAndButton) {

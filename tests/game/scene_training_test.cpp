@@ -1,7 +1,8 @@
 // The training choice pop-up and the training scene: the pop-up's fade that
 // swallows touches, the selection by tap and by key, its arrows and success line,
-// "Close" and "Do"; the scene's draw against the chance, the big success's gains,
-// the energy it costs, the dialogue and its stamp, and the way home.
+// "Close" and "Train"; the scene's draw against the chance, the big success's gains,
+// the energy it costs, the dialogue and its stamp, her picture at each training,
+// and the way home.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "scene_shop_fixture.h"
 #include "zw/Director.h"
 #include "zw/Event.h"
+#include "zw/FileUtils.h"
+#include "zw/Headless.h"
 #include "zw/Label.h"
 #include "zw/Menu.h"
 #include "zw/Ref.h"
@@ -139,8 +142,8 @@ TEST_F(TrainingTest, TouchesDuringTheFadeAreSwallowedAndOpeningSelectsTrainingZe
     }
     zw::Node* icon0 = choice->getPanel()->getChildByName("Menu_0")->getChildren().front();
     EXPECT_EQ(choice->getSelectFrame()->getPosition(), icon0->getPosition());
-    EXPECT_EQ(choice->getTitleLabel()->getString(), "-Gyo-");
-    EXPECT_EQ(choice->getInfoLabel()->getString(), "'Gyo'(success99.9%)");
+    EXPECT_EQ(choice->getTitleLabel()->getString(), "-Falls-");
+    EXPECT_EQ(choice->getInfoLabel()->getString(), "Falls: 99.9% success");
     EXPECT_EQ(choice->getOpacity(), 125) << "the layer's opacity does not pass to the panel";
     EXPECT_EQ(choice->getPanel()->getDisplayedOpacity(), 255);
 
@@ -169,13 +172,13 @@ TEST_F(TrainingTest, SelectionShowsNameChanceWithOneDecimalAndArrowSizes) {
         std::vector<std::string> arrows;  // heart, technique, body
     };
     const Case cases[] = {
-        {"hard at energy 50", "en", 0, {}, false, "-Gyo-", "'Gyo'(success67.5%)",
+        {"hard at energy 50", "en", 0, {}, false, "-Falls-", "Falls: 67.5% success",
          {"arrow_big.png", "arrow_none.png", "arrow_small.png"}},
         {"light at energy 50", "ja", 3, {}, false, "-座禅-", "'座禅'を行う(成功:90.0%)",
          {"arrow_small.png", "arrow_none.png", "arrow_small.png"}},
-        {"boosters reach the largest arrow", "en", 0, {"4", "6"}, false, "-Gyo-", "'Gyo'(success67.5%)",
+        {"boosters reach the largest arrow", "en", 0, {"4", "6"}, false, "-Falls-", "Falls: 67.5% success",
          {"arrow_max.png", "arrow_none.png", "arrow_small.png"}},
-        {"a booster makes 3 a big arrow", "en", 4, {"5"}, false, "-Book-", "'Book'(success90.0%)",
+        {"a booster makes 3 a big arrow", "en", 4, {"5"}, false, "-Read-", "Read: 90.0% success",
          {"arrow_small.png", "arrow_big.png", "arrow_none.png"}},
         {"good condition", "ja", 2, {}, true, "-登山-", "'登山'を行う(成功:99.9%)",
          {"arrow_none.png", "arrow_small.png", "arrow_big.png"}},
@@ -201,6 +204,53 @@ TEST_F(TrainingTest, SelectionShowsNameChanceWithOneDecimalAndArrowSizes) {
     }
 }
 
+TEST_F(TrainingTest, TheAbilityNamesInBothLanguagesLeaveTheArrowsWhereTheyAre) {
+    struct Case {
+        const char* language;
+        std::vector<std::string> names;
+        bool above;  // the names stand over their arrows, not before them
+    };
+    const Case cases[] = {{"ja", {"心", "技", "体"}, false}, {"en", {"Heart", "Technique", "Body"}, true}};
+    std::vector<zw::Rect> arrows[2];
+    for (std::size_t lang = 0; lang < 2; ++lang) {
+        const Case& c = cases[lang];
+        SCOPED_TRACE(c.language);
+        setLanguage(c.language);
+        setUpDay(100.f);
+        newRoom();
+        TrainingChoiceLayer* choice = openChoice();
+        zw::Node* panel = choice->getPanel();
+        const zw::Rect info = panel->getChildByName("infoBox")->getBoundingBox();
+        float previousEnd = 0.f;
+        for (int i = 0; i < 3; ++i) {
+            zw::Node* name = nullptr;
+            for (zw::Node* child : panel->getChildren())
+                if (child->describe() == c.names[static_cast<std::size_t>(i)]) name = child;
+            zw::Node* arrow = panel->getChildByName("Arrow_" + std::to_string(i));
+            ASSERT_TRUE(name && arrow) << i << "\n" << dumpTree();
+            const zw::Rect box = name->getBoundingBox();
+            const zw::Rect mark = arrow->getBoundingBox();
+            if (c.above) {
+                EXPECT_NEAR(box.getMidX(), mark.getMidX(), 0.5f) << i;
+                EXPECT_GE(box.getMinY(), mark.getMaxY() - 0.5f) << i;
+                EXPECT_LE(box.getMaxY(), info.getMinY()) << i << ": clear of the info box";
+            } else {
+                EXPECT_LT(box.getMaxX(), mark.getMinX()) << i << ": before its arrow";
+            }
+            // Left to right, nothing overlaps: a name starts after the previous column ends.
+            EXPECT_GT(std::min(box.getMinX(), mark.getMinX()), previousEnd) << i;
+            previousEnd = std::max(box.getMaxX(), mark.getMaxX());
+            EXPECT_LT(previousEnd, panel->getContentSize().width) << i;
+            arrows[lang].push_back(mark);
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(arrows[1][i].getMidX(), arrows[0][i].getMidX(), 1.f) << i;
+        EXPECT_NEAR(arrows[1][i].getMidY(), arrows[0][i].getMidY(), 0.01f) << i;
+        EXPECT_NEAR(arrows[1][i].size.height, arrows[0][i].size.height, 0.5f) << i;
+    }
+}
+
 TEST_F(TrainingTest, ArrowKeysMoveTheSelection) {
     struct Case {
         int from;
@@ -221,7 +271,7 @@ TEST_F(TrainingTest, ArrowKeysMoveTheSelection) {
     EXPECT_TRUE(events.keyPressed(zw::Key::Down));
     EXPECT_TRUE(events.keyPressed(zw::Key::Right));
     EXPECT_EQ(choice->getSelectedIndex(), 4);
-    EXPECT_EQ(choice->getTitleLabel()->getString(), "-Book-");
+    EXPECT_EQ(choice->getTitleLabel()->getString(), "-Read-");
     EXPECT_EQ(effects(), (std::vector<std::string>{"shu.mp3", "shu.mp3"}));
     EXPECT_TRUE(events.keyPressed(zw::Key::Digit7)) << "the room behind hears no key while the pop-up is up";
 
@@ -265,7 +315,7 @@ TEST_F(TrainingTest, DoByTapOrEnterStartsTheSelectedTrainingThroughBlack) {
         if (byKey) {
             zw::Director::instance().getEventDispatcher().keyPressed(zw::Key::Enter);
         } else {
-            ASSERT_TRUE(tapText("Do"));
+            ASSERT_TRUE(tapText("Train"));
         }
         EXPECT_EQ(effects(), (std::vector<std::string>{"p.mp3"}));
         EXPECT_EQ(game()->getDay(), 4) << "the training is settled as its scene is built";
@@ -327,7 +377,7 @@ TEST_F(TrainingTest, BigSuccessGainsAreOneAndAHalfRoundedHalfAway) {
         const char* lines;
     };
     const Case cases[] = {
-        {"en", 0, 8, 0, 3, "心 was raised 8！\n体 was raised 3！\n"},
+        {"en", 0, 8, 0, 3, "Heart went up by 8!\nBody went up by 3!\n"},
         {"ja", 0, 8, 0, 3, "心が8上がった！\n体が3上がった！"},
         {"ja", 4, 2, 5, 0, "心が2上がった！\n技が5上がった！\n"},
     };
@@ -369,11 +419,12 @@ TEST_F(TrainingTest, DialogueStampAndTheWayHome) {
         const char* sound;
     };
     const Case cases[] = {
-        {"en", {0, 99}, "Finished!", "心 was raised 5！\n体 was raised 2！\n", "Success", zw::Color3B::RED,
+        {"en", {0, 99}, "Finished!", "Heart went up by 5!\nBody went up by 2!\n", "Success", zw::Color3B::RED,
          "pinpon.mp3"},
-        {"en", {0, 0}, "Finished!", "心 was raised 8！\n体 was raised 3！\n", "Success!", zw::Color3B::YELLOW,
+        {"en", {0, 0}, "Finished!", "Heart went up by 8!\nBody went up by 3!\n", "Success!", zw::Color3B::YELLOW,
          "pinpon.mp3"},
         {"ja", {99}, "修行を終えた....", "なんの成果も得られなかった。", "失敗", zw::Color3B::BLUE, "buu.mp3"},
+        {"en", {99}, "Finished...", "...Nothing came of it.", "Failed", zw::Color3B::BLUE, "buu.mp3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stamp);
@@ -395,7 +446,7 @@ TEST_F(TrainingTest, DialogueStampAndTheWayHome) {
         auto* box = dynamic_cast<TypeWriteSprite*>(findByName(TypeWriteSprite::kName));
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->getTexts(),
-                  (std::vector<std::string>{c.lang == std::string("ja") ? "修行中.........." : "Training now....",
+                  (std::vector<std::string>{c.lang == std::string("ja") ? "修行中.........." : "Training...",
                                             c.finished, c.last}));
         EXPECT_EQ(findByName("resultStamp"), nullptr) << "no stamp before the second text";
         nextText();
@@ -415,6 +466,37 @@ TEST_F(TrainingTest, DialogueStampAndTheWayHome) {
         expectFadeTo("Game", 0.5f, zw::Color3B::WHITE);
         EXPECT_EQ(effects().size(), 4u) << "p, the stamp, p, cancel: " << effects().back();
     }
+}
+
+TEST_F(TrainingTest, HerPictureAtEachTrainingLiesUnderTheNameAndIsLeftOutWhenMissing) {
+    for (int kind = 0; kind < 6; ++kind) {
+        SCOPED_TRACE(kind);
+        setUpDay(100.f);
+        runTraining(kind);
+        advance(0.6);
+        ASSERT_TRUE(zw::renderFrame());
+        auto* back = dynamic_cast<zw::Sprite*>(findByName("trainingBack"));
+        ASSERT_NE(back, nullptr);
+        EXPECT_TRUE(back->getTexture()->getPath().ends_with(zw::format("training_back_%d.png", kind)));
+        EXPECT_GE(back->getBoundingBox().size.width, 640.f);
+        EXPECT_GE(back->getBoundingBox().size.height, 1136.f);
+        EXPECT_LT(back->getDrawOrder(), findByName("trainingTitle")->getDrawOrder());
+    }
+    // Without the pictures folder the page stays white and the training plays through.
+    std::vector<std::string> withoutPictures;
+    for (const std::string& path : zw::FileUtils::instance().getSearchPaths())
+        if (!path.ends_with("res/")) withoutPictures.push_back(path);
+    zw::FileUtils::instance().setSearchPaths(withoutPictures);
+    logs().clear();
+    setUpDay(100.f);
+    scriptRandom({0, 99});
+    runTraining(2);
+    EXPECT_EQ(findByName("trainingBack"), nullptr);
+    EXPECT_TRUE(logs().contains("training_back_2.png"));
+    for (int i = 0; i < 3; ++i) nextText();
+    expectFadeTo("Game", 0.5f, zw::Color3B::WHITE);
+    // The stand-ins are cached under the pictures' names: later tests get the real ones.
+    zw::TextureCache::instance().removeAll();
 }
 
 // A kill at any instant after the scene is built keeps the whole training:

@@ -39,7 +39,7 @@ TEST_F(Training, GoodConditionDaysAlwaysGiveTheCap) {
 
 TEST_F(Training, EnergyCostAndNames) {
     DataManager* g = game();
-    const char* english[] = {"Gyo", "Study", "Mount", "Zen", "Book", "Walk"};
+    const char* english[] = {"Falls", "Study", "Climb", "Zen", "Read", "Walk"};
     const char* japanese[] = {"滝行", "研究", "登山", "座禅", "読書", "散歩"};
     for (int kind = 0; kind < 6; ++kind) {
         EXPECT_FLOAT_EQ(g->getConsumptionOfHp(kind), kind < 3 ? 30.f : 20.f);

@@ -52,7 +52,7 @@ TEST_F(VideoPause, BackToTheForegroundDuringAVideoKeepsTheGameFrozen) {
     rewardVideoSdk().fireAdClose(appId);
     EXPECT_TRUE(gameRuns());
     EXPECT_EQ(game()->getMedal(), 6);
-    EXPECT_EQ(alertTitle(), "Cancellation completion!");
+    EXPECT_EQ(alertTitle(), "Unsealed!");
 }
 
 TEST_F(VideoPause, AVideoThatEndsInTheBackgroundLeavesTheGameStoppedUntilItComesBack) {
@@ -82,7 +82,7 @@ TEST_F(VideoPause, AVideoPlayedAfterTheTripRunsAsUsual) {
     rewardVideoSdk().fireFailedPlaying(appId);
     rewardVideoSdk().fireAdClose(appId);
     EXPECT_TRUE(gameRuns());
-    EXPECT_EQ(alertTitle(), "Failure");
+    EXPECT_EQ(alertTitle(), "Still Sealed");
     EXPECT_EQ(game()->getMedal(), 0);
 }
 
@@ -130,7 +130,7 @@ TEST_F(RoomTest, TheDesktopsVideosWhenTheyFailOrNeverComeReady) {
         advance(0.3);
         EXPECT_FALSE(videos.isShowing()) << what;
         EXPECT_FALSE(zw::Director::instance().isPaused()) << what;
-        EXPECT_EQ(alertTitle(), mode == Mode::Ok ? "Cancellation completion!" : "Failure") << what;
+        EXPECT_EQ(alertTitle(), mode == Mode::Ok ? "Unsealed!" : "Still Sealed") << what;
         EXPECT_EQ(game()->getMedal() > 0, mode == Mode::Ok) << what;
         EXPECT_EQ(game()->getTodayEvent(), DayEventDone) << what;
         answer(0);

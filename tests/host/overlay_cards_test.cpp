@@ -121,9 +121,25 @@ TEST_F(DesktopOverlay, LeaderboardScreenListsTheLocalBestsAndClosesByButtonOrKey
     tapOverlay(host::DesktopHost::kLeaderboardCloseName);
     EXPECT_EQ(findOnOverlay(host::DesktopHost::kLeaderboardName), nullptr);
 
-    desktop->leaderboard().report("zwoop.height", 123.456f);
+    desktop->leaderboard().report("other.board", 7.5f);
     show();
-    EXPECT_TRUE(overlayShows("123.46m"));
+    EXPECT_TRUE(overlayShows("other.board")) << "a board the game has not described shows its identifier";
+    EXPECT_TRUE(overlayShows("7.50"));
+    tapOverlay(host::DesktopHost::kLeaderboardCloseName);
+
+    // The game's own board by its title, and its score as the game writes it.
+    desktop->describeBoard("zwoop.height", {"Highest jump", "最高到達点", [](float best) {
+                                                return "best " + std::to_string(static_cast<int>(best * 10.f));
+                                            }});
+    desktop->leaderboard().report("zwoop.height", 123.456f);
+    for (const char* language : {"ja", "en"}) {
+        setLanguage(language);
+        show();
+        EXPECT_TRUE(overlayShows(language == std::string("en") ? "Highest jump" : "最高到達点")) << language;
+        EXPECT_FALSE(overlayShows("zwoop.height")) << language;
+        EXPECT_TRUE(overlayShows("best 1234")) << language;
+        if (language == std::string("ja")) tapOverlay(host::DesktopHost::kLeaderboardCloseName);
+    }
     tapAt({320, 300});
     EXPECT_EQ(sceneTouches, 0) << "the screen keeps touches from the game";
     // Keys go to the screen, not to the game, and Escape closes it.

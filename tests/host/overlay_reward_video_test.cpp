@@ -114,6 +114,31 @@ TEST_F(RewardVideoStandIn, ReadyAfterTheDelayCountsDownAndGetsTheNextOneReady) {
     EXPECT_TRUE(sdk->isPrepared(kApp));
 }
 
+TEST_F(RewardVideoStandIn, TheBubblesNeverCrossTheCountDown) {
+    startUp(Mode::Ok);
+    sdk->play(kApp);
+    stepFrame();
+    zw::Node* caption = findOnOverlay(DesktopRewardVideo::kCaptionName);
+    zw::Node* count = findOnOverlay(DesktopRewardVideo::kCountName);
+    ASSERT_NE(caption, nullptr);
+    ASSERT_NE(count, nullptr);
+    const float screenTop = zw::Director::instance().getVisibleSize().height;
+    // Every bubble, every tenth of a second, for the whole video.
+    int looked = 0;
+    for (int step = 0; step < 45; ++step) {
+        overlaytest::walk(zw::Director::instance().getOverlay(), [&](zw::Node* n) {
+            if (n->getName() != DesktopRewardVideo::kBubbleName) return;
+            ++looked;
+            const zw::Rect bubble = worldBox(*n);
+            EXPECT_FALSE(bubble.intersectsRect(worldBox(*caption))) << "at step " << step;
+            EXPECT_FALSE(bubble.intersectsRect(worldBox(*count))) << "at step " << step;
+            EXPECT_LT(bubble.getMaxY(), screenTop * 0.75f) << "below the brand, at step " << step;
+        });
+        advance(0.1);
+    }
+    EXPECT_GT(looked, 45 * 10);
+}
+
 TEST_F(RewardVideoStandIn, TheVideoScreenKeepsTouchesFromTheGame) {
     int sceneTaps = 0;
     zw::TouchListener* l = zw::TouchListener::create();

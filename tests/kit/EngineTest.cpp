@@ -1,5 +1,6 @@
 #include "EngineTest.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -182,6 +183,22 @@ std::string EngineTest::dumpTree() const { return zw::dumpRunningScene(); }
 zw::Vec2 EngineTest::centreOf(const zw::Node& node) {
     const zw::Size& s = node.getContentSize();
     return node.convertToWorldSpace({s.width / 2.f, s.height / 2.f});
+}
+
+zw::Rect EngineTest::worldBox(const zw::Node& node) {
+    const zw::Size& s = node.getContentSize();
+    float left = 0.f, right = 0.f, bottom = 0.f, top = 0.f;
+    bool first = true;
+    for (const zw::Vec2& corner : {zw::Vec2(0.f, 0.f), zw::Vec2(s.width, 0.f), zw::Vec2(0.f, s.height),
+                                   zw::Vec2(s.width, s.height)}) {
+        const zw::Vec2 p = node.convertToWorldSpace(corner);
+        left = first ? p.x : std::min(left, p.x);
+        right = first ? p.x : std::max(right, p.x);
+        bottom = first ? p.y : std::min(bottom, p.y);
+        top = first ? p.y : std::max(top, p.y);
+        first = false;
+    }
+    return zw::Rect(left, bottom, right - left, top - bottom);
 }
 
 bool EngineTest::isShown(const zw::Node& node) {

@@ -36,6 +36,11 @@ class Scene;
 
 namespace zwtest {
 
+// Names tests run at several screen sizes by the size ("640x1136").
+inline std::string sizeName(const ::testing::TestParamInfo<zw::Size>& info) {
+    return std::to_string(static_cast<int>(info.param.width)) + "x" + std::to_string(static_cast<int>(info.param.height));
+}
+
 class EngineTest : public ::testing::Test {
 protected:
     static constexpr uint32_t kSeed = 20240601;
@@ -86,6 +91,8 @@ protected:
     std::string dumpTree() const;
     // The world-space centre of a node's content.
     static zw::Vec2 centreOf(const zw::Node& node);
+    // The world-space rectangle around a node's content (its turned corners included).
+    static zw::Rect worldBox(const zw::Node& node);
     static bool isShown(const zw::Node& node);  // the node and all its parents visible
 
     // Plays an input script (as the program's --script would) against the running

@@ -59,6 +59,8 @@ private:
     std::u32string chars_;
     std::vector<int> positions_;               // UTF-16 position of each character
     std::vector<RefPtr<Sprite>> letters_;      // one slot per UTF-16 position
+    std::vector<text::PhraseMark> phrases_;       // phrase marks (zw/TextPhrases.h); empty when unknown
+    bool phrasesLooked_ = false;               // asked the provider for this text
 };
 
 }  // namespace zw

@@ -2,6 +2,8 @@
 // glyphs itself, one child sprite per letter (none for spaces and line breaks),
 // so letters can be recoloured and faded one by one. Positions in the text are
 // UTF-16 units: a character outside the BMP takes two, its sprite at the first.
+// Text written without spaces wraps between its phrases where the installed
+// phrase provider knows them (zw/TextPhrases.h), else between any two characters.
 // A glyph the font lacks comes from the fallback font (fonts/fallback.ttc, face 0)
 // at the same size. A missing font file logs one line and the label draws nothing.
 #pragma once
@@ -17,6 +19,9 @@
 
 namespace zw {
 
+namespace text {
+enum class PhraseMark : unsigned char;  // the layout's (render/text_layout.h)
+}
 
 enum class TextHAlignment { LEFT, CENTER, RIGHT };
 enum class TextVAlignment { TOP, CENTER, BOTTOM };
@@ -109,6 +114,9 @@ private:
     std::vector<RefPtr<Sprite>> letters_;
     // Per character: the ink box of its glyph relative to the pen on the baseline.
     std::vector<Rect> ink_;
+    // Per character: where a phrase begins or may be cut (zw/TextPhrases.h); empty when unknown.
+    std::vector<text::PhraseMark> phrases_;
+    bool phrasesLooked_ = false;  // asked the provider for this text
 };
 
 }  // namespace zw

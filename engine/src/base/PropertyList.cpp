@@ -8,6 +8,7 @@
 
 #include "base/Base64.h"
 #include "zw/Log.h"
+#include "base/FloatChars.h"
 
 namespace zw::plist {
 namespace {
@@ -190,7 +191,7 @@ struct Writer {
         }
         case Value::Type::Real: {
             // Shortest form that reads back as the very same double.
-            auto r = std::to_chars(buf, buf + sizeof buf, v.asDouble());
+            auto r = floatToChars(buf, buf + sizeof buf, v.asDouble());
             element(depth, "real", std::string(buf, r.ptr));
             break;
         }

@@ -1,6 +1,7 @@
 // Conversions of the generic value. None of them throws and none overflows:
 // out-of-range numbers saturate, NaN reads as 0 where an integer is wanted.
 #include "zw/Value.h"
+#include "base/FloatChars.h"
 
 #include <cerrno>
 #include <charconv>
@@ -100,7 +101,7 @@ std::string Value::asString() const {
         return std::string(buf, r.ptr);
     }
     case Type::Real: {
-        auto r = std::to_chars(buf, buf + sizeof buf, std::get<double>(v_));
+        auto r = floatToChars(buf, buf + sizeof buf, std::get<double>(v_));
         return std::string(buf, r.ptr);
     }
     case Type::String: return std::get<std::string>(v_);

@@ -1,6 +1,7 @@
 // Parser of the input script. Strict on purpose: a script that says something
 // we do not understand must stop the run before anything happens, with the line.
 #include "zw/InputScript.h"
+#include "base/FloatChars.h"
 
 #include <charconv>
 #include <cstdio>
@@ -57,7 +58,7 @@ std::optional<double> parseNumber(std::string_view word) {
     if (word.empty()) return std::nullopt;
     if (word.front() == '+') word.remove_prefix(1);
     double v = 0.0;
-    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
+    auto [end, ec] = floatFromChars(word.data(), word.data() + word.size(), v);
     if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(v)) return std::nullopt;
     return v;
 }

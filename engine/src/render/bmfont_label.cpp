@@ -6,6 +6,7 @@
 #include "render/bmfont_parser.h"
 #include "render/text_kinsoku.h"
 #include "render/text_layout.h"
+#include "render/text_phrases.h"
 #include "render/text_utf8.h"
 #include "zw/BitmapLabel.h"
 #include "zw/FileUtils.h"
@@ -124,6 +125,7 @@ void BitmapLabel::rebuildLetters() {
     for (const auto& letter : letters_)
         if (letter && letter->getParent() == this) removeChild(letter.get(), true);
     utf16Length_ = text::splitLetters(text_, chars_, positions_);
+    phrasesLooked_ = false;
     letters_.assign(static_cast<std::size_t>(utf16Length_), RefPtr<Sprite>());
     if (font_) {
         char32_t missing = 0;
@@ -162,7 +164,11 @@ void BitmapLabel::placeLetters() {
         return g ? static_cast<float>(g->xadvance) : 0.f;
     };
     measure.kerning = [&desc](char32_t a, char32_t b) { return static_cast<float>(desc.kerning(a, b)); };
-    text::TextLayout layout = text::layoutText(chars_, width_, measure);
+    if (width_ > 0.f && !phrasesLooked_) {
+        phrases_ = text::phraseMarksOf(text_, chars_);
+        phrasesLooked_ = true;
+    }
+    text::TextLayout layout = text::layoutText(chars_, width_, measure, phrases_);
     text::TextFrame frame = text::placeText(layout, getLineHeight(), Size(width_, 0.f), hAlign_, TextVAlignment::TOP);
     lineCount_ = static_cast<int>(layout.lines.size());
     setContentSize(frame.contentSize);

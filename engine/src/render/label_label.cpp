@@ -7,6 +7,7 @@
 #include "render/text_font.h"
 #include "render/text_kinsoku.h"
 #include "render/text_layout.h"
+#include "render/text_phrases.h"
 #include "render/text_utf8.h"
 #include "zw/Director.h"
 #include "zw/FileUtils.h"
@@ -170,6 +171,7 @@ void Label::clearLetters() {
 void Label::rebuildLetters() {
     clearLetters();
     utf16Length_ = text::splitLetters(text_, chars_, positions_);
+    phrasesLooked_ = false;
     letters_.assign(static_cast<std::size_t>(utf16Length_), RefPtr<Sprite>());
     ink_.assign(chars_.size(), Rect());
     if (font_) {
@@ -213,7 +215,12 @@ void Label::placeLetters() {
         const text::FontFace& fa = font.faceFor(a);
         return &fa == &font.faceFor(b) ? fa.kerning(a, b) * font.unit : 0.f;
     };
-    text::TextLayout layout = text::layoutText(chars_, dimensions_.width, measure);
+    // Only a label that wraps needs the phrases, asked for once per text.
+    if (dimensions_.width > 0.f && !phrasesLooked_) {
+        phrases_ = text::phraseMarksOf(text_, chars_);
+        phrasesLooked_ = true;
+    }
+    text::TextLayout layout = text::layoutText(chars_, dimensions_.width, measure, phrases_);
     text::TextFrame frame = text::placeText(layout, getLineHeight(), dimensions_, hAlign_, vAlign_);
     lineCount_ = static_cast<int>(layout.lines.size());
     setContentSize(frame.contentSize);

@@ -1,4 +1,5 @@
 #include "render/skeleton_parser.h"
+#include "base/FloatChars.h"
 
 #include <algorithm>
 #include <charconv>
@@ -25,7 +26,7 @@ bool parseFloat(std::string_view s, float& out) {
     const char* b = s.data();
     const char* e = b + s.size();
     if (*b == '+') ++b;
-    auto [p, ec] = std::from_chars(b, e, out);
+    auto [p, ec] = zw::floatFromChars(b, e, out);
     return ec == std::errc() && p == e && std::isfinite(out);
 }
 

@@ -14,10 +14,18 @@ struct LineBreaker {
     const std::u32string& text;
     float maxWidth;
     const GlyphMeasure& measure;
+    const PhraseMarks& phrases;
 
     float kern(std::size_t i, std::size_t lineStart) const {
         if (i == lineStart || !measure.kerning) return 0.f;
         return measure.kerning(text[i - 1], text[i]);
+    }
+
+    // A break before text[j] (j > 0) that the line rules allow and, where the
+    // text's phrases are known, that falls after a space or between two phrases.
+    bool mayBreakBefore(std::size_t j) const {
+        if (!canBreakBetween(text[j - 1], text[j])) return false;
+        return phrases.empty() || isBreakingSpace(text[j - 1]) || phrases[j] == PhraseMark::Start;
     }
 
     // A legal break inside [lineStart, j]: the last position k <= j where the
@@ -29,6 +37,44 @@ struct LineBreaker {
         return j;
     }
 
+    // The last cut of a phrase in (from, j] that the line rules allow; 0 when none.
+    std::size_t lastCut(std::size_t from, std::size_t j) const {
+        if (phrases.empty()) return 0;
+        for (std::size_t k = j; k > from; --k) {
+            if (phrases[k] == PhraseMark::Cut && canBreakBetween(text[k - 1], text[k])) return k;
+        }
+        return 0;
+    }
+
+    // True when the phrase that begins at p (up to the next break allowed, a space
+    // or a line break) is wider than a whole line.
+    bool phraseOverflowsALine(std::size_t p) const {
+        float x = 0.f;
+        for (std::size_t j = p; j < text.size(); ++j) {
+            char32_t c = text[j];
+            if (c == U'\n' || isBreakingSpace(c) || (j > p && mayBreakBefore(j))) return false;
+            x += measure.advance(c) + kern(j, p);
+            if (x > maxWidth + kFitSlack) return true;
+        }
+        return false;
+    }
+
+    // Where a line that overflows before text[j] ends: at the last break allowed
+    // on it, except that a phrase too long for any line is cut on this line where
+    // it has a cut; inside a phrase longer than the line, at its last cut on the
+    // line, else by character.
+    std::size_t overflowBreak(std::size_t lineStart, std::size_t lastBreak, std::size_t j) const {
+        if (lastBreak > lineStart) {
+            bool phraseBreak = !phrases.empty() && !isBreakingSpace(text[lastBreak - 1]);
+            if (phraseBreak && phraseOverflowsALine(lastBreak)) {
+                if (std::size_t cut = lastCut(lastBreak, j)) return cut;
+            }
+            return lastBreak;
+        }
+        if (std::size_t cut = lastCut(lineStart, j)) return cut;
+        return characterBreak(lineStart, j);
+    }
+
     // End of the line starting at lineStart: the index of "\n", the text's end,
     // or the first character of the next line.
     std::size_t lineEnd(std::size_t lineStart) const {
@@ -38,10 +84,10 @@ struct LineBreaker {
         for (std::size_t j = lineStart; j < text.size(); ++j) {
             char32_t c = text[j];
             if (c == U'\n') return j;
-            if (j > lineStart && ink && canBreakBetween(text[j - 1], c)) lastBreak = j;
+            if (j > lineStart && ink && mayBreakBefore(j)) lastBreak = j;
             float w = measure.advance(c) + kern(j, lineStart);
             if (maxWidth > 0.f && !isBreakingSpace(c) && j > lineStart && x + w > maxWidth + kFitSlack) {
-                return lastBreak > lineStart ? lastBreak : characterBreak(lineStart, j);
+                return overflowBreak(lineStart, lastBreak, j);
             }
             if (!isBreakingSpace(c)) ink = true;
             x += w;
@@ -65,12 +111,14 @@ void measureLine(const std::u32string& text, const GlyphMeasure& measure, TextLa
 
 }  // namespace
 
-TextLayout layoutText(const std::u32string& text, float maxWidth, const GlyphMeasure& measure) {
+TextLayout layoutText(const std::u32string& text, float maxWidth, const GlyphMeasure& measure,
+                      const PhraseMarks& phrases) {
     TextLayout out;
     out.lineOf.assign(text.size(), -1);
     out.penX.assign(text.size(), 0.f);
     if (text.empty()) return out;
-    LineBreaker breaker{text, maxWidth, measure};
+    static const PhraseMarks kUnknown;
+    LineBreaker breaker{text, maxWidth, measure, phrases.size() == text.size() ? phrases : kUnknown};
     std::size_t start = 0;
     while (true) {
         std::size_t end = breaker.lineEnd(start);

@@ -1,7 +1,8 @@
 // Glyph layout shared by the TrueType and the bitmap-font labels, free of any
 // font library: it breaks a text into lines at a width (Latin by word, a word
-// longer than the line by character, Japanese by character with the line-start
-// and line-end rules) and places the lines in a box by alignment.
+// longer than the line by character, Japanese between phrases where they are
+// known and else by character, with the line-start and line-end rules) and
+// places the lines in a box by alignment.
 // Units are whatever the measure returns (design units for labels).
 #pragma once
 
@@ -32,9 +33,17 @@ struct TextLayout {
     float width = 0.f;  // widest line
 };
 
+// One mark per character of a text: a phrase begins there, or a phrase too long
+// for a line may be cut there (zw/TextPhrases.h). Empty when the phrases are
+// unknown: text written without spaces then breaks between any two characters.
+enum class PhraseMark : unsigned char { None, Cut, Start };
+using PhraseMarks = std::vector<PhraseMark>;
+
 // maxWidth <= 0 wraps only at explicit line breaks. An empty text has no lines;
-// a text ending in "\n" ends with an empty line.
-TextLayout layoutText(const std::u32string& text, float maxWidth, const GlyphMeasure& measure);
+// a text ending in "\n" ends with an empty line. Marks of another length than the
+// text count as unknown.
+TextLayout layoutText(const std::u32string& text, float maxWidth, const GlyphMeasure& measure,
+                      const PhraseMarks& phrases = {});
 
 struct TextFrame {
     Size contentSize;          // the box where given, else the text's own size

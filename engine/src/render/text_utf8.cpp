@@ -36,8 +36,9 @@ std::vector<DecodedChar> decodeUtf8(std::string_view s) {
     std::size_t i = 0;
     int pos = 0;
     while (i < s.size()) {
+        const std::size_t start = i;
         char32_t cp = decodeOne(s, i);
-        out.push_back({cp, pos});
+        out.push_back({cp, pos, start});
         pos += cp > 0xFFFF ? 2 : 1;
     }
     return out;

@@ -11,7 +11,8 @@ namespace zw::text {
 
 struct DecodedChar {
     char32_t cp = 0;
-    int utf16 = 0;  // UTF-16 position of the character's first unit
+    int utf16 = 0;          // UTF-16 position of the character's first unit
+    std::size_t byte = 0;   // offset of its first byte in the UTF-8 text
 };
 
 std::vector<DecodedChar> decodeUtf8(std::string_view s);

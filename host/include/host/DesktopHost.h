@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -43,6 +44,16 @@ public:
     // The overlay screen "showLeaderBoard" puts up (the local leaderboard's bests).
     static constexpr const char* kLeaderboardName = "Leaderboard";
     static constexpr const char* kLeaderboardCloseName = "LeaderboardClose";
+    // How that screen shows a board, as a phone's leaderboard service is told by the
+    // game's maker: a title in both languages and the text of a score. A board not
+    // described shows its identifier and the score with two decimals.
+    struct BoardLook {
+        std::string english;
+        std::string japanese;
+        std::function<std::string(float)> scoreText;
+    };
+    void describeBoard(const std::string& id, BoardLook look);
+    const std::map<std::string, BoardLook>& boardLooks() const { return boardLooks_; }
     // The banner goes up at the start of the next frame and stays, as the phone's
     // host shows it by itself (the program asks for it for the game, not the gallery).
     void showBannerFromFirstFrame();
@@ -66,6 +77,7 @@ private:
     void registerRankingBridge();
     UrlOpener opener_;
     LocalLeaderboard leaderboard_;
+    std::map<std::string, BoardLook> boardLooks_;
     ShareFolder shares_;
     // The overlay outlives the screens drawn on it (declared first).
     HostOverlay overlay_;

@@ -32,6 +32,8 @@ public:
     static constexpr const char* kCloseName = "RewardVideoClose";
     static constexpr const char* kCountName = "RewardVideoCount";
     static constexpr const char* kEndTextName = "RewardVideoEnd";
+    static constexpr const char* kCaptionName = "RewardVideoCaption";  // "Reward in", under the count
+    static constexpr const char* kBubbleName = "RewardVideoBubble";    // one of the rising bubbles
 
     // From ZWOOP_VIDEO=ok|fail|never (unset: ok; anything else: ok, with a log line).
     static Mode modeFromEnvironment();

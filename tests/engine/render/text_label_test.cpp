@@ -11,6 +11,7 @@
 #include "zw/Headless.h"
 #include "zw/Label.h"
 #include "zw/Scene.h"
+#include "zw/TextPhrases.h"
 
 namespace {
 
@@ -86,6 +87,52 @@ TEST_F(LabelTest, WrapsAtTheBoxWidthAndKeepsLettersInside) {
             }
         }
     }
+}
+
+// The letters' lines, top first, read off their heights.
+std::vector<std::string> linesOf(const Label* label, const std::vector<std::string>& characters) {
+    std::vector<std::string> lines;
+    float lineY = 0.f;
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        const Sprite* s = label->getLetter(static_cast<int>(i));
+        if (!s) continue;
+        if (lines.empty() || s->getPositionY() < lineY - label->getLineHeight() / 2) {
+            lines.emplace_back();
+            lineY = s->getPositionY();
+        }
+        lines.back() += characters[i];
+    }
+    return lines;
+}
+
+// The provider's phrases decide where Japanese breaks; it is asked only by a label
+// that wraps a text with such characters, and without it the old breaks hold.
+TEST_F(LabelTest, WrapsJapaneseBetweenTheProvidersPhrases) {
+    const std::string text = "きょうはいいてんき";  // きょうは|いい|てんき
+    const std::vector<std::string> chars = {"き", "ょ", "う", "は", "い", "い", "て", "ん", "き"};
+    std::vector<std::string> asked;
+    struct Uninstall {
+        ~Uninstall() { zw::setPhraseProvider(nullptr); }
+    } uninstall;
+    zw::setPhraseProvider([&](std::string_view t) {
+        asked.emplace_back(t);
+        return t == text ? zw::TextPhrases{{0, 12, 18}, {}} : zw::TextPhrases{};
+    });
+    const float fourAndAHalf = 4.5f * Label::create("き", kBody, 30)->getContentSize().width;
+    Label* label = Label::create(text, kBody, 30, Size(fourAndAHalf, 0));
+    EXPECT_EQ(linesOf(label, chars), (std::vector<std::string>{"きょうは", "いい", "てんき"}));
+    EXPECT_EQ(asked, std::vector<std::string>{text});
+
+    Label::create("Hello there", kBody, 30, Size(60, 0));  // no Japanese
+    Label::create(text, kBody, 30);                         // no wrapping
+    EXPECT_EQ(asked.size(), 1u);
+    label->setString("きょうはいいてんきだ");  // a text it does not know breaks by character
+    EXPECT_EQ(label->getLineCount(), 3);
+    EXPECT_EQ(asked.size(), 2u);
+
+    zw::setPhraseProvider(nullptr);
+    label->setString(text);
+    EXPECT_EQ(linesOf(label, chars), (std::vector<std::string>{"きょうは", "いいてん", "き"}));
 }
 
 TEST_F(LabelTest, AlignsInTheBox) {

@@ -15,9 +15,10 @@ GlyphMeasure fixedPitch() {
     return m;
 }
 
-std::vector<std::string> lines(const std::string& s, float width, const GlyphMeasure& m = fixedPitch()) {
+std::vector<std::string> lines(const std::string& s, float width, const GlyphMeasure& m = fixedPitch(),
+                               const PhraseMarks& phrases = {}) {
     std::u32string u = toUtf32(s);
-    TextLayout layout = layoutText(u, width, m);
+    TextLayout layout = layoutText(u, width, m, phrases);
     std::vector<std::string> out;
     for (const auto& line : layout.lines) {
         std::string text;
@@ -59,6 +60,58 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"no line ends with 「", "あい「うえ」", 30.f, {"あい", "「う", "え」"}},
         WrapCase{"japanese after latin", "Hi あいうえ", 40.f, {"Hi あ", "いうえ"}},
         WrapCase{"all forbidden still breaks", "。。。。", 20.f, {"。。", "。。"}}));
+
+// Phrases written with "|" between them and "/" at their cuts: "あい|うえ/お" is
+// the text "あいうえお" with a phrase beginning at う and a cut before お.
+struct PhraseCase {
+    const char* name;
+    const char* phrases;
+    float width;
+    std::vector<std::string> expected;
+};
+
+class PhraseWrapping : public ::testing::TestWithParam<PhraseCase> {};
+
+TEST_P(PhraseWrapping, BreaksBetweenPhrases) {
+    const PhraseCase& c = GetParam();
+    std::string text;
+    PhraseMarks marks;
+    PhraseMark next = PhraseMark::Start;
+    for (char32_t cp : toUtf32(c.phrases)) {
+        if (cp == U'|' || cp == U'/') {
+            next = cp == U'|' ? PhraseMark::Start : PhraseMark::Cut;
+            continue;
+        }
+        text += toUtf8(cp);
+        marks.push_back(next);
+        next = PhraseMark::None;
+    }
+    EXPECT_EQ(lines(text, c.width, fixedPitch(), marks), c.expected) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PhraseWrapping,
+    ::testing::Values(
+        PhraseCase{"a phrase is not split", "きょうは|いい|てんき", 40.f, {"きょうは", "いい", "てんき"}},
+        PhraseCase{"phrases share a line where they fit", "きょうは|いい|てんき", 60.f, {"きょうはいい", "てんき"}},
+        PhraseCase{"a phrase that fits a line moves down whole, uncut", "あいう|えお/かき", 50.f,
+                   {"あいう", "えおかき"}},
+        PhraseCase{"a phrase too long for a line is cut on it", "あ|いう/えお/かき", 40.f, {"あいう", "えおかき"}},
+        PhraseCase{"inside a phrase longer than the line, at its last cut", "いう/えお/かき/くけ", 50.f,
+                   {"いうえお", "かきくけ"}},
+        PhraseCase{"a long phrase without cuts moves down and breaks by character", "あ|いうえおかきくけ", 40.f,
+                   {"あ", "いうえお", "かきくけ"}},
+        PhraseCase{"no line starts with 。 when a phrase ending in it is cut", "あいう。|えお", 30.f,
+                   {"あい", "う。", "えお"}},
+        PhraseCase{"spaces still break latin", "ab cd|あい", 40.f, {"ab", "cdあい"}}));
+
+TEST(TextLayout, PhrasesOfAnotherLengthAreIgnored) {
+    std::u32string u = U"あいうえお";
+    const PhraseMarks wrong(3, PhraseMark::Start);
+    TextLayout layout = layoutText(u, 30.f, fixedPitch(), wrong);
+    ASSERT_EQ(layout.lines.size(), 2u);
+    EXPECT_EQ(layout.lines[0].end, 3u);
+}
 
 TEST(TextLayout, PenPositionsAndKerningFollowTheMeasure) {
     GlyphMeasure m = fixedPitch();

@@ -1,10 +1,13 @@
 // The program's one entry into the engine: reads the input script (a malformed
 // one ends the run with exit code 2 before anything starts), then runs the window
-// or the headless loop.
+// or the headless loop (in the browser, the loop the browser drives).
 #include <cstdio>
 
 #include "sdl/platform/HeadlessLoop.h"
 #include "sdl/platform/WindowLoop.h"
+#ifdef __EMSCRIPTEN__
+#include "sdl/platform/web/BrowserLoop.h"
+#endif
 #include "zw/Application.h"
 #include "zw/Director.h"
 #include "zw/InputScript.h"
@@ -29,6 +32,9 @@ int runApplication(Application& app, const RunOptions& options) {
         }
     }
     Director::instance().setDesignSize(options.designSize);
+#ifdef __EMSCRIPTEN__
+    if (!options.headless) return sdl::runInBrowser(app, options, std::move(script.commands), hasScript);
+#endif
     int code = options.headless
                    ? sdl::HeadlessLoop(app, options, std::move(script.commands), hasScript).run()
                    : sdl::WindowLoop(app, options, std::move(script.commands), hasScript).run();

@@ -50,9 +50,17 @@ bool WindowLoop::createWindow() {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+#ifdef __EMSCRIPTEN__
+    // In a page: an opaque canvas (nothing behind it to blend with) and no depth or
+    // stencil buffers, which the drawing never uses (clipping is done on the CPU).
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+#else
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+#endif
     int w = 0, h = 0;
     initialWindowSize(options_.designSize, w, h);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -93,26 +101,37 @@ void WindowLoop::shutDown() {
 }
 
 int WindowLoop::run() {
+    if (!begin()) return 1;
+    while (frame()) waitForNextFrame();
+    return finish();
+}
+
+bool WindowLoop::begin() {
     if (!start()) {
         shutDown();
-        return 1;
+        return false;
     }
     if (!app_.applicationDidFinishLaunching()) {
         log("window: the game did not launch");
         shutDown();
-        return 1;
+        return false;
     }
     runner_.emplace(std::move(script_), Director::instance().getWinSize());
     lastCounter_ = startCounter_ = SDL_GetPerformanceCounter();
+    return true;
+}
+
+bool WindowLoop::frame() {
     bool running = true;
-    while (running) {
-        SDL_Event e;
-        while (running && SDL_PollEvent(&e)) running = handle(e);
-        int stepped = 0;
-        if (running) running = stepFrames(stepped);
-        if (running) drawAndPresent(stepped);
-        waitForNextFrame();
-    }
+    SDL_Event e;
+    while (running && SDL_PollEvent(&e)) running = handle(e);
+    int stepped = 0;
+    if (running) running = stepFrames(stepped);
+    if (running) drawAndPresent(stepped);
+    return running;
+}
+
+int WindowLoop::finish() {
     const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - startCounter_) /
                            static_cast<double>(SDL_GetPerformanceFrequency());
     log("window: %llu frames presented in %.1f s, %.2f ms apart lately (vsync %s)", framesPresented_, seconds,
@@ -205,6 +224,9 @@ bool WindowLoop::handle(const SDL_Event& e) {
 void WindowLoop::handleWindowEvent(const SDL_WindowEvent& e) {
     switch (e.event) {
         case SDL_WINDOWEVENT_MINIMIZED: toBackground(); break;
+#ifdef __EMSCRIPTEN__
+        case SDL_WINDOWEVENT_HIDDEN: toBackground(); break;  // the page went out of sight
+#endif
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_SHOWN: toForeground(); break;

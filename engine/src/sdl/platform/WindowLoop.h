@@ -20,8 +20,22 @@ namespace zw::sdl {
 class WindowLoop {
 public:
     WindowLoop(Application& app, const RunOptions& options, std::vector<ScriptCommand> script, bool hasScript);
-    // Returns the process exit code.
+    // Runs until the program ends; returns the process exit code.
     int run();
+    // The same loop in three parts, for a platform that owns the loop (the
+    // browser calls frame() once per animation frame and nothing may wait):
+    // begin() opens the window and launches the game (false: it failed, exit
+    // code 1, all shut down); frame() handles the events, steps the frames the
+    // clock has paid and draws (false once the program should end); finish()
+    // shuts down and returns the exit code.
+    bool begin();
+    bool frame();
+    int finish();
+    // The trip to the background at once, when the loop cannot wait for its next
+    // frame (a browser page hidden gets no more frames); the event that follows
+    // counts for nothing.
+    void enterBackground() { toBackground(); }
+    unsigned long long framesPresented() const { return framesPresented_; }
 
 private:
     bool start();
