@@ -178,10 +178,14 @@ TEST_F(Kit, FailuresQuoteTextsAndPathsShortAndEscaped) {
         EXPECT_LT(line.size(), 400u) << line.substr(0, 400);
         EXPECT_EQ(line.find('\x1b'), std::string::npos) << "control bytes are escaped";
         const bool shot = command.starts_with("shot");
-        const std::string screen = "\"\\x1B[2J" + std::string(76, 'o') + "...\"";
-        EXPECT_NE(line.find(shot ? std::string(80, 'p') + "..." : screen), std::string::npos) << line;
+        // The cut texts as they must appear (built without operator+, which the optimiser warns about).
+        std::string screen = "\"\\x1B[2J", path(80, 'p'), asked = "\"";
+        screen.append(76, 'o').append("...\"");
+        path.append("...");
+        asked.append(80, 'w').append("...\"");
+        EXPECT_NE(line.find(shot ? path : screen), std::string::npos) << line;
         if (quotesWanted) {
-            EXPECT_NE(line.find("\"" + std::string(80, 'w') + "...\""), std::string::npos) << line;
+            EXPECT_NE(line.find(asked), std::string::npos) << line;
         }
     }
 }
