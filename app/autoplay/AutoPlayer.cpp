@@ -20,6 +20,7 @@
 #include "ZwoopMenuLayer.h"
 #include "ZwoopScene.h"
 #include "autoplay/Screen.h"
+#include "host/DesktopBanner.h"
 #include "host/DesktopHost.h"
 #include "host/DesktopInterstitials.h"
 #include "host/DesktopRewardVideo.h"
@@ -84,7 +85,7 @@ std::optional<int> AutoPlayer::beginFrame() {
         // The first frame: the game has launched and loaded its state.
         started_ = true;
         rebornSeen_ = game()->getRebornCount();
-        generationSince_ = director().getFrameCount();
+        generationSince_ = progressSince_ = director().getFrameCount();
     }
     zw::EventDispatcher& events = director().getEventDispatcher();
     if (touchDown_) {
@@ -114,7 +115,34 @@ std::optional<int> AutoPlayer::beginFrame() {
     }
     if (static_cast<double>(frame - generationSince_) > kGenerationLimitSeconds * kFramesPerSecond)
         return fail("a generation has gone on for four hours of game time without a rebirth");
+    if (step.kind != Step::OutOfReach) {
+        outOfReach_ = false;
+    } else if (!outOfReach_) {
+        outOfReach_ = true;
+        outOfReachSince_ = frame;
+    } else if (static_cast<double>(frame - outOfReachSince_) > kOutOfReachSeconds * kFramesPerSecond) {
+        const zw::Size size = director().getWinSize();
+        return fail(zw::format("the screen of %.0fx%.0f is too small to play: %s", static_cast<double>(size.width),
+                               static_cast<double>(size.height), step.what.c_str()));
+    }
+    if (std::optional<int> code = checkProgress(frame)) return code;
     perform(step);
+    return std::nullopt;
+}
+
+// Play that goes round in circles (taps that change nothing, though what is tapped
+// varies) ends too: a scene in which nothing saved changes for ten minutes.
+std::optional<int> AutoPlayer::checkProgress(unsigned long long frame) {
+    if (frame < progressChecked_ + kFramesPerSecond) return std::nullopt;
+    progressChecked_ = frame;
+    std::string save = describeSave();
+    if (save != progressSave_) {
+        progressSave_ = std::move(save);
+        progressSince_ = frame;
+    } else if (static_cast<double>(frame - progressSince_) > kNoProgressSeconds * kFramesPerSecond) {
+        return fail(zw::format("nothing saved has changed for %.0f minutes of game time in one scene",
+                               kNoProgressSeconds / 60.0));
+    }
     return std::nullopt;
 }
 
@@ -124,7 +152,8 @@ void AutoPlayer::perform(const Step& step) {
         zw::log("autoplay %.2f s, day %d: %s", static_cast<double>(director().getFrameCount()) / kFramesPerSecond,
                 game()->getDay(), step.what.c_str());
     switch (step.kind) {
-        case Step::Wait: return;
+        case Step::Wait:
+        case Step::OutOfReach: return;
         case Step::Tap:
             touchAt_ = step.at;
             touchDown_ = true;
@@ -145,6 +174,7 @@ void AutoPlayer::noticeSceneChange() {
     scene_ = running;
     sawFade_ = false;
     visit_ = Visit{};
+    progressSince_ = director().getFrameCount();
 }
 
 void AutoPlayer::noticeRebirth() {
@@ -195,13 +225,90 @@ int AutoPlayer::dayKey() const { return game()->getRebornCount() * 100 + game()-
 
 // ---- steps ---------------------------------------------------------------------------
 
-AutoPlayer::Step AutoPlayer::tap(const zw::Node* node, const std::string& what) {
+AutoPlayer::Step AutoPlayer::tap(const zw::Node* node, const std::string& what, std::optional<zw::Key> key) {
     if (!node) return wait(what + " (not there)");
+    const std::string named = zw::format("%s @%p", what.c_str(), static_cast<const void*>(node));
+    if (std::optional<zw::Vec2> at = pointClearOf(reachableBox(node), inTheWay(node))) {
+        Step s;
+        s.kind = Step::Tap;
+        s.at = *at;
+        s.what = "tap " + named;
+        return s;
+    }
+    if (key) return press(*key, named + ", which no tap reaches");
     Step s;
-    s.kind = Step::Tap;
-    s.at = centreOf(node);
-    s.what = zw::format("tap %s @%p", what.c_str(), static_cast<const void*>(node));
+    s.kind = Step::OutOfReach;
+    s.what = named + " is off the screen or under what opens a page, and no key does the same";
     return s;
+}
+
+AutoPlayer::Step AutoPlayer::tapScreen(const std::string& what, zw::Key key) {
+    std::vector<zw::Rect> openers;
+    for (const zw::Node* opener : pageOpeners()) openers.push_back(reachableBox(opener));
+    if (std::optional<zw::Vec2> at = pointClearOf(screenBox(), openers)) {
+        Step s;
+        s.kind = Step::Tap;
+        s.at = *at;
+        s.what = "tap " + what;
+        return s;
+    }
+    return press(key, what + ", which no tap reaches");
+}
+
+AutoPlayer::Step AutoPlayer::press(zw::Key key, const std::string& what) {
+    Step s;
+    s.kind = Step::Press;
+    s.key = key;
+    s.what = zw::format("press %s for %s", zw::keyName(key), what.c_str());
+    return s;
+}
+
+bool AutoPlayer::reachable(const zw::Node* node) const {
+    return node && pointClearOf(reachableBox(node), inTheWay(node)).has_value();
+}
+
+// Page openers in front of the node, or anywhere when the node is no menu item
+// that would keep the touch; and the menu items in front of it.
+std::vector<zw::Rect> AutoPlayer::inTheWay(const zw::Node* node) const {
+    const std::vector<const zw::Node*> order = drawingOrder();
+    const zw::Node* item = pressedItem(node);
+    std::vector<zw::Rect> boxes;
+    for (const zw::Node* opener : pageOpeners())
+        if (!item || inFrontOf(opener, item, order)) boxes.push_back(reachableBox(opener));
+    const std::vector<zw::Rect> items = itemsInFrontOf(item ? item : node, order);
+    boxes.insert(boxes.end(), items.begin(), items.end());
+    return boxes;
+}
+
+// By what they are: the banner, the house-ad icons, the house-ad card's and the
+// interstitial's open buttons, the settings' review and more-apps rows and the
+// review prompt's first button.
+std::vector<const zw::Node*> AutoPlayer::pageOpeners() const {
+    std::vector<const zw::Node*> nodes;
+    if (zw::Node* overlay = director().getOverlay()) {
+        if (zw::Node* banner = child(overlay, host::DesktopBanner::kName); banner && isInPlay(banner))
+            nodes.push_back(banner);
+        collectInPlay(overlay, host::DesktopInterstitials::kOpenName, nodes);
+        collectInPlay(overlay, host::HouseAdFeed::kOpenName, nodes);
+    }
+    zw::Scene* scene = director().getRunningScene();
+    collectInPlay(scene, GameScene::kIconBannerName, nodes);
+    if (auto* settings = findKind<SettingScene>(scene)) {
+        if (zw::TableView* table = settings->getTableView()) {
+            for (int row : {SettingScene::RowReview, SettingScene::RowMoreApp})
+                if (zw::Node* cell = table->cellAtIndex(static_cast<std::size_t>(row)); cell && isInPlay(cell))
+                    nodes.push_back(cell);
+        }
+    }
+    if (scene && findKind<GameScene>(scene)) {
+        for (zw::Node* c : scene->getChildren()) {
+            auto* alert = dynamic_cast<CustomAlert*>(c);
+            if (!alert || alert->getTag() != GameScene::AlertReview || !alert->getFrame()) continue;
+            if (zw::Node* menu = alert->getFrame()->getChildByTag(CustomAlert::kMenuTag))
+                if (zw::Node* first = menu->getChildByTag(0); first && isInPlay(first)) nodes.push_back(first);
+        }
+    }
+    return nodes;
 }
 
 AutoPlayer::Step AutoPlayer::wait(const std::string& what) {
@@ -247,16 +354,19 @@ std::optional<AutoPlayer::Step> AutoPlayer::lookOverlay() {
     if (zw::Node* video = child(overlay, host::DesktopRewardVideo::kCardName); video && isShown(video)) {
         zw::Node* end = findNamed(video, host::DesktopRewardVideo::kEndTextName);
         zw::Node* close = findNamed(video, host::DesktopRewardVideo::kCloseName);
-        if (end && isShown(end) && isShown(close)) return tap(close, "the reward video's close button");
+        if (end && isShown(end) && isShown(close))
+            return tap(close, "the reward video's close button", zw::Key::Escape);
         zw::Node* count = findNamed(video, host::DesktopRewardVideo::kCountName);
         return wait("the reward video, " + (count ? count->describe() : std::string("starting")));
     }
     if (zw::Node* card = child(overlay, host::DesktopInterstitials::kCardName); card && isShown(card))
-        return tap(findNamed(card, host::DesktopInterstitials::kCloseName), "the interstitial's close button");
+        return tap(findNamed(card, host::DesktopInterstitials::kCloseName), "the interstitial's close button",
+                   zw::Key::Escape);
     if (zw::Node* card = child(overlay, host::HouseAdFeed::kAlertName); card && isShown(card))
-        return tap(findNamed(card, host::HouseAdFeed::kCloseName), "the house ad's close button");
+        return tap(findNamed(card, host::HouseAdFeed::kCloseName), "the house ad's close button", zw::Key::Escape);
     if (zw::Node* board = child(overlay, host::DesktopHost::kLeaderboardName); board && isShown(board))
-        return tap(findNamed(board, host::DesktopHost::kLeaderboardCloseName), "the leaderboard's close button");
+        return tap(findNamed(board, host::DesktopHost::kLeaderboardCloseName), "the leaderboard's close button",
+                   zw::Key::Escape);
     return std::nullopt;
 }
 
@@ -269,25 +379,29 @@ std::optional<AutoPlayer::Step> AutoPlayer::lookTypewriter(zw::Node* root) {
         index >= 0 && index < static_cast<int>(texts.size()) ? oneLine(texts[static_cast<std::size_t>(index)]) : "";
     const std::string what = zw::format("the message box, text %d \"%s\"", index + 1, text.c_str());
     if (!box->getEnable()) return wait(what + zw::format(" @%p", static_cast<const void*>(box)));
-    if (strategy_->useKey()) {
-        Step s;
-        s.kind = Step::Press;
-        s.key = zw::Key::Space;
-        s.what = zw::format("press space for %s @%p", what.c_str(), static_cast<const void*>(box));
-        return s;
-    }
-    return tap(box, what);
+    if (strategy_->useKey())
+        return press(zw::Key::Space, zw::format("%s @%p", what.c_str(), static_cast<const void*>(box)));
+    return tap(box, what, zw::Key::Space);
 }
 
+// Enter takes an alert's first button and Escape its last; a button between them
+// that no tap reaches gives way to the last, the safe way out.
 AutoPlayer::Step AutoPlayer::alertButton(CustomAlert* alert, int index, const std::string& why) {
     zw::Node* menu = alert->getFrame() ? alert->getFrame()->getChildByTag(CustomAlert::kMenuTag) : nullptr;
     const int count = static_cast<int>(alert->getButtonTitles().size());
     if (index < 0 || index >= count) index = count - 1;
     zw::Node* item = menu ? menu->getChildByTag(index) : nullptr;
     const std::string title = index >= 0 ? alert->getButtonTitles()[static_cast<std::size_t>(index)] : "";
-    return tap(item, zw::format("\"%s\" of the alert \"%s\" (%s)", title.c_str(),
-                                oneLine(alert->getTitle().empty() ? alert->getMessage() : alert->getTitle()).c_str(),
-                                why.c_str()));
+    const std::string what =
+        zw::format("\"%s\" of the alert \"%s\" (%s)", title.c_str(),
+                   oneLine(alert->getTitle().empty() ? alert->getMessage() : alert->getTitle()).c_str(), why.c_str());
+    std::optional<zw::Key> key;
+    if (index == count - 1) key = zw::Key::Escape;
+    else if (index == 0) key = zw::Key::Enter;
+    Step s = tap(item, what, key);
+    if (s.kind == Step::OutOfReach && count > 0)
+        return press(zw::Key::Escape, what + ", which no tap reaches: the last button instead");
+    return s;
 }
 
 AutoPlayer::Step AutoPlayer::lookAlert(CustomAlert* alert, zw::Node* layer) {
@@ -344,7 +458,7 @@ AutoPlayer::Step AutoPlayer::lookStory(StoryScene* story) {
     zw::Node* skip = findNamed(story, StoryScene::kSkipName);
     if (skip && isReady(skip)) {
         if (visit_.skip < 0) visit_.skip = strategy_->skipStory() ? 1 : 0;
-        if (visit_.skip == 1) return tap(skip, "SKIP");
+        if (visit_.skip == 1) return tap(skip, "SKIP", zw::Key::Escape);
     }
     if (std::optional<Step> text = lookTypewriter(story)) return *text;
     return wait("the story");
@@ -373,7 +487,7 @@ AutoPlayer::Step AutoPlayer::lookRoom(GameScene* room) {
         case DayChoice::Settings: tab = 4, what = "Settings", freeVisitDay_ = today; break;
     }
     return tap(tabs->getChildByName(zw::format("tab%d", tab)),
-               zw::format("the tab %s on day %d", what.c_str(), game()->getDay()));
+               zw::format("the tab %s on day %d", what.c_str(), game()->getDay()), zw::digitKey(tab + 1));
 }
 
 AutoPlayer::Step AutoPlayer::lookChoice(TrainingChoiceLayer* choice) {
@@ -385,13 +499,14 @@ AutoPlayer::Step AutoPlayer::lookChoice(TrainingChoiceLayer* choice) {
         plannedTraining_ = -1;
     }
     const int target = visit_.choiceTarget;
-    if (target < 0) return tap(findText(panel, L("Close", "閉じる")), "Close of the training choice");
+    if (target < 0)
+        return tap(findText(panel, L("Close", "閉じる")), "Close of the training choice", zw::Key::Escape);
     if (choice->getSelectedIndex() != target) {
         zw::Node* menu = child(panel, zw::format("Menu_%d", target));
         return tap(menu && !menu->getChildren().empty() ? menu->getChildren().front() : nullptr,
-                   zw::format("the training icon %d", target));
+                   zw::format("the training icon %d", target), zw::Key::Right);
     }
-    return tap(findText(panel, L("Train", "決定")), zw::format("Train (training %d)", target));
+    return tap(findText(panel, L("Train", "決定")), zw::format("Train (training %d)", target), zw::Key::Enter);
 }
 
 AutoPlayer::Step AutoPlayer::lookShop(ShopScene* shop) {
@@ -406,13 +521,15 @@ AutoPlayer::Step AutoPlayer::lookShop(ShopScene* shop) {
     auto button = [&](std::size_t i) {
         return buttons && buttons->getChildren().size() > i ? buttons->getChildren()[i] : nullptr;
     };
-    if (visit_.shopping.empty()) return tap(button(1), "Leave");
+    if (visit_.shopping.empty()) return tap(button(1), "Leave", zw::Key::Escape);
     const int position = visit_.shopping.front();
     if (shop->getSelectedIndex() != position)
         return tap(child(child(panel, zw::format("Menu_%d", position)), "MenuItem"),
-                   zw::format("the item %d", position));
+                   zw::format("the item %d", position),
+                   shop->getSelectedIndex() < position ? zw::Key::Right : zw::Key::Left);
     return tap(button(0),
-               zw::format("Buy (item %d, %d left to buy)", position, static_cast<int>(visit_.shopping.size())));
+               zw::format("Buy (item %d, %d left to buy)", position, static_cast<int>(visit_.shopping.size())),
+               zw::Key::Enter);
 }
 
 AutoPlayer::Step AutoPlayer::lookStatus(StatusScene* status) {
@@ -425,19 +542,19 @@ AutoPlayer::Step AutoPlayer::lookStatus(StatusScene* status) {
         visit_.status.inspect.erase(visit_.status.inspect.begin());
         zw::Node* item = findNamed(status, zw::format("item_%d", position));
         // Items not owned are dimmed and open nothing.
-        if (item && item->getOpacity() == 255 && isReady(item))
+        if (item && item->getOpacity() == 255 && isReady(item) && reachable(item))
             return tap(item, zw::format("the item %d (%d more to look at)", position,
                                         static_cast<int>(visit_.status.inspect.size())));
     }
     if (visit_.status.drinkDopeG && !visit_.drank) {
         visit_.drank = true;
         zw::MenuItem* dope = status->getDopeButton();
-        if (dope && dope->getOpacity() == 255 && isReady(dope)) {
+        if (dope && dope->getOpacity() == 255 && isReady(dope) && reachable(dope)) {
             visit_.drinkAsked = true;
             return tap(dope, "Dope-G");
         }
     }
-    return tap(findNamed(status, "backButton"), "Back of the status screen");
+    return tap(findNamed(status, "backButton"), "Back of the status screen", zw::Key::Escape);
 }
 
 AutoPlayer::Step AutoPlayer::lookSettings(SettingScene* settings) {
@@ -447,14 +564,14 @@ AutoPlayer::Step AutoPlayer::lookSettings(SettingScene* settings) {
         if (!next || !previous || !isReady(next)) return wait("the how-to pages");
         if (visit_.pagesLeft > 0 && next->isEnabled()) {
             --visit_.pagesLeft;
-            return tap(next, zw::format("-> to how-to page %d", howTo->getPage() + 2));
+            return tap(next, zw::format("-> to how-to page %d", howTo->getPage() + 2), zw::Key::Right);
         }
         visit_.pagesLeft = 0;
         if (visit_.settings.pageBack && !visit_.pageBackDone && previous->isEnabled()) {
             visit_.pageBackDone = true;
-            return tap(previous, zw::format("<- to how-to page %d", howTo->getPage()));
+            return tap(previous, zw::format("<- to how-to page %d", howTo->getPage()), zw::Key::Left);
         }
-        return tap(findNamed(howTo, "howToClose"), "x of the how-to pages");
+        return tap(findNamed(howTo, "howToClose"), "x of the how-to pages", zw::Key::Escape);
     }
     if (!visit_.planned) {
         visit_.planned = true;
@@ -465,25 +582,26 @@ AutoPlayer::Step AutoPlayer::lookSettings(SettingScene* settings) {
     auto row = [&](int index) { return table ? table->cellAtIndex(static_cast<std::size_t>(index)) : nullptr; };
     if (visit_.settings.flipSound && !visit_.soundDone) {
         visit_.soundDone = true;
-        return tap(findNamed(row(SettingScene::RowSound), "soundSwitch"), "the sound switch");
+        return tap(findNamed(row(SettingScene::RowSound), "soundSwitch"), "the sound switch", zw::Key::Space);
     }
+    // Rows out of reach (a small screen) are left alone.
     if (visit_.settings.ranking && !visit_.rankingDone) {
         visit_.rankingDone = true;
-        return tap(row(SettingScene::RowRanking), "the ranking row");
+        if (reachable(row(SettingScene::RowRanking))) return tap(row(SettingScene::RowRanking), "the ranking row");
     }
     if (visit_.settings.howTo && !visit_.howToOpened) {
         visit_.howToOpened = true;
         visit_.pagesLeft = visit_.settings.pagesForward;
-        return tap(row(SettingScene::RowHowTo), "the how-to row");
+        if (reachable(row(SettingScene::RowHowTo))) return tap(row(SettingScene::RowHowTo), "the how-to row");
     }
     // The review and more-apps rows open pages in a browser: never tapped.
-    return tap(findNamed(settings, "backItem"), "Back of the settings");
+    return tap(findNamed(settings, "backItem"), "Back of the settings", zw::Key::Escape);
 }
 
 AutoPlayer::Step AutoPlayer::lookGym(RemodelingScene* gym) {
     if (std::optional<Step> text = lookTypewriter(gym)) return *text;
     zw::Node* push = findNamed(gym, "Push");
-    if (push && gym->getPushEnabled() && isShown(push)) return tap(push, "PUSH!");
+    if (push && gym->getPushEnabled() && isShown(push)) return tap(push, "PUSH!", zw::Key::Space);
     return wait("the gym");
 }
 
@@ -501,7 +619,7 @@ AutoPlayer::Step AutoPlayer::lookJump(ZwoopScene* jump) {
         r.tech = g->getTech();
         r.power = g->getPower();
         pending_ = r;
-        return tap(endItem, "End of the result board");
+        return tap(endItem, "End of the result board", zw::Key::Enter);
     }
     if (auto* menu = findKind<ZwoopMenuLayer>(jump)) {
         zw::Sprite* board = menu->getBoard();
@@ -509,16 +627,13 @@ AutoPlayer::Step AutoPlayer::lookJump(ZwoopScene* jump) {
         const int today = dayKey();
         if (jumpStatusDay_ != today) {
             jumpStatusDay_ = today;
-            if (strategy_->statusBeforeJump())
-                return tap(findText(board, L("Status", "能力を見る")), "Status of the rules card");
+            zw::Node* status = findText(board, L("Status", "能力を見る"));
+            if (strategy_->statusBeforeJump() && reachable(status)) return tap(status, "Status of the rules card");
         }
-        return tap(findText(board, L("Start", "開始！")), "Start of the rules card");
+        return tap(findText(board, L("Start", "開始！")), "Start of the rules card", zw::Key::Enter);
     }
     if (auto* prepare = findKind<PrepareLayer>(jump)) {
-        const zw::Size size = director().getWinSize();
-        Step centre;
-        centre.kind = Step::Tap;
-        centre.at = zw::Vec2(size.width / 2.f, size.height / 2.f);
+        // The layer takes a tap anywhere; Space does the same.
         switch (prepare->getCondition()) {
             case PrepareLayer::GaugeRunning: {
                 PowerGaugeSprite* gauge = prepare->getPower();
@@ -534,10 +649,9 @@ AutoPlayer::Step AutoPlayer::lookJump(ZwoopScene* jump) {
                 const bool stop = strategy_->stopGauge(fill, visit_.previousFill, seconds);
                 visit_.previousFill = fill;
                 if (!stop) return wait("the gauge");
-                centre.what = zw::format("tap the gauge at %.1f %%", static_cast<double>(fill) * 100.0);
-                return centre;
+                return tapScreen(zw::format("the gauge at %.1f %%", static_cast<double>(fill) * 100.0), zw::Key::Space);
             }
-            case PrepareLayer::LaunchReady: centre.what = "tap PUSH! to launch"; return centre;
+            case PrepareLayer::LaunchReady: return tapScreen("PUSH! to launch", zw::Key::Space);
             default: return wait(zw::format("the count-down (phase %d)", static_cast<int>(prepare->getCondition())));
         }
     }

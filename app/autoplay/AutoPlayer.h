@@ -1,14 +1,21 @@
 // Autoplay: plays whole generations by itself through the real scenes. At the
 // start of every frame it looks at the running scene as a player would (its
 // layers, alerts, message box, buttons and the host's screens over it), asks its
-// strategy what to choose, and taps the centre of the chosen button through the
-// event dispatcher (or presses a key), one touch at a time, never calling the
-// rules to move on. It ends once the given number of rebirths has happened and
-// the next generation's room is reached, printing one line per generation.
+// strategy what to choose, and taps the chosen button through the event
+// dispatcher (or presses a key), one touch at a time, never calling the rules to
+// move on. Buttons are found by what they are, and a tap lands on a point of the
+// button that is on the screen, clear of everything that opens a page (the
+// banner, house ads, the review and more-apps rows, the review prompt's first
+// button) and of the buttons in front of it: its centre when that is clear. When
+// no point of it is, the key that does the same is pressed. It ends once the given number of rebirths has
+// happened and the next generation's room is reached, printing one line per
+// generation.
 //
 // A screen that offers no way forward for 60 s of game time (the same thing
-// waited for or tapped without effect) ends the run as failed, with the scene's
-// tree dumped. Frame thread only; one per program.
+// waited for or tapped without effect), a button neither a tap nor a key can
+// reach for 5 s, or 10 minutes of game time in one scene with nothing saved
+// changing end the run as failed, with the scene's tree dumped. Frame thread
+// only; one per program.
 #pragma once
 
 #include <cstdint>
@@ -59,6 +66,8 @@ struct GenerationResult {
 class AutoPlayer {
 public:
     static constexpr double kStuckSeconds = 60.0;
+    static constexpr double kOutOfReachSeconds = 5.0;
+    static constexpr double kNoProgressSeconds = 600.0;
 
     explicit AutoPlayer(const AutoPlayOptions& options);
     ~AutoPlayer();
@@ -73,7 +82,8 @@ public:
 private:
     // What to do this frame.
     struct Step {
-        enum Kind { Wait, Tap, Press } kind = Wait;
+        // OutOfReach: a button no tap or key can reach (waited on like Wait).
+        enum Kind { Wait, Tap, Press, OutOfReach } kind = Wait;
         zw::Vec2 at;
         zw::Key key = zw::Key::Space;
         std::string what;  // for the stuck report: what was waited for or tapped
@@ -115,8 +125,20 @@ private:
     std::optional<Step> lookTypewriter(zw::Node* root);
     Step alertButton(CustomAlert* alert, int index, const std::string& why);
 
-    Step tap(const zw::Node* node, const std::string& what);
+    // A tap on `node` at a point of it clear of every page opener; else `key`, when
+    // one does the same; else OutOfReach.
+    Step tap(const zw::Node* node, const std::string& what, std::optional<zw::Key> key = std::nullopt);
+    // A tap anywhere on the screen clear of every page opener, else `key`.
+    Step tapScreen(const std::string& what, zw::Key key);
+    static Step press(zw::Key key, const std::string& what);
     static Step wait(const std::string& what);
+    // Whether a tap can reach a point of `node`: for buttons that may be left alone.
+    bool reachable(const zw::Node* node) const;
+    // Everything in play that opens a page in a browser.
+    std::vector<const zw::Node*> pageOpeners() const;
+    // What a tap on `node` must miss: the page openers and the items in front of it.
+    std::vector<zw::Rect> inTheWay(const zw::Node* node) const;
+    std::optional<int> checkProgress(unsigned long long frame);
     void perform(const Step& step);
     void noticeSceneChange();
     void noticeRebirth();
@@ -150,6 +172,11 @@ private:
     std::string situation_;
     unsigned long long situationSince_ = 0;
     unsigned long long generationSince_ = 0;
+    unsigned long long outOfReachSince_ = 0;
+    bool outOfReach_ = false;
+    // The last frame the scene or the saved state changed.
+    unsigned long long progressSince_ = 0, progressChecked_ = 0;
+    std::string progressSave_;
     bool started_ = false;
     std::optional<int> result_;  // the run is over with this exit code
 };

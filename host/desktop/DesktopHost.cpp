@@ -10,6 +10,7 @@
 #include "zw/Director.h"
 #include "zw/FileUtils.h"
 #include "zw/Log.h"
+#include "zw/Printable.h"
 
 namespace host {
 namespace {
@@ -75,7 +76,7 @@ bool DesktopHost::isOpenableUrl(const std::string& url) {
 
 bool DesktopHost::openUrl(const std::string& url) {
     if (!isOpenableUrl(url)) {
-        zw::log("openUrl: refused \"%s\" (only http and https addresses are opened)", url.c_str());
+        zw::log("openUrl: refused \"%s\" (only http and https addresses are opened)", zw::printable(url).c_str());
         return false;
     }
     zw::log("openUrl: %s", url.c_str());

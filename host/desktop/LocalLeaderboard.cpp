@@ -4,6 +4,7 @@
 
 #include "zw/FileUtils.h"
 #include "zw/Log.h"
+#include "zw/Printable.h"
 #include "zw/Value.h"
 
 namespace host {
@@ -23,12 +24,14 @@ void LocalLeaderboard::load() {
         keepUnreadableFile();
         return;
     }
+    // Only what report() could have stored: a named board and a finite score.
     for (const auto& [id, v] : it->second.asValueMap()) {
         const auto t = v.getType();
-        if (t == zw::Value::Type::Real || t == zw::Value::Type::Integer) {
-            bests_[id] = v.asFloat();
+        const float best = v.asFloat();
+        if ((t == zw::Value::Type::Real || t == zw::Value::Type::Integer) && !id.empty() && std::isfinite(best)) {
+            bests_[id] = best;
         } else {
-            zw::log("leaderboard: score of \"%s\" is not a number, skipped", id.c_str());
+            zw::log("leaderboard: the score of \"%s\" is not one, skipped", zw::printable(id).c_str());
         }
     }
 }
@@ -40,19 +43,20 @@ bool LocalLeaderboard::create() {
 
 bool LocalLeaderboard::report(const std::string& id, float score) {
     if (id.empty() || !std::isfinite(score)) {
-        zw::log("leaderboard: refused score %g for \"%s\"", static_cast<double>(score), id.c_str());
+        zw::log("leaderboard: refused score %g for \"%s\"", static_cast<double>(score), zw::printable(id).c_str());
         return false;
     }
     auto it = bests_.find(id);
     if (it != bests_.end() && it->second >= score) return false;
     bests_[id] = score;
-    if (!save()) zw::log("leaderboard: new best %g for \"%s\" not saved", static_cast<double>(score), id.c_str());
+    if (!save())
+        zw::log("leaderboard: new best %g for \"%s\" not saved", static_cast<double>(score), zw::printable(id).c_str());
     return true;
 }
 
 void LocalLeaderboard::logTable() const {
     zw::log("leaderboard (%zu boards, %s)", bests_.size(), path_.c_str());
-    for (const auto& [id, best] : bests_) zw::log("  %s: %.2f", id.c_str(), static_cast<double>(best));
+    for (const auto& [id, best] : bests_) zw::log("  %s: %.2f", zw::printable(id).c_str(), static_cast<double>(best));
 }
 
 bool LocalLeaderboard::save() const {

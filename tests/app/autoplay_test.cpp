@@ -177,6 +177,26 @@ TEST(Autoplay, FlagsThatDoNotGoTogetherAreRefused) {
         EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
 }
 
+// At any design size, either orientation, autoplay plays on and never taps what
+// opens a page: a button under the banner or off the screen is reached by a point
+// of it that is clear, else by its key. The desktop host logs every page it opens.
+class AutoplaySize : public testing::TestWithParam<const char*> {};
+
+TEST_P(AutoplaySize, PlaysAGenerationWithoutOpeningAPage) {
+    TempFolder dir;
+    const auto r = zwtest::runProgram(dir.path(), {"--headless", "--fast", "--autoplay", "1", "--seed", "3", "--size",
+                                                   GetParam(), "--data-dir", (dir.path() / "data").string()});
+    EXPECT_EQ(r.exitCode, 0) << r.out.substr(0, 2000);
+    EXPECT_NE(r.out.find("generation 1: height"), std::string::npos) << r.out.substr(0, 2000);
+    EXPECT_EQ(r.err.find("openUrl"), std::string::npos) << r.err.substr(r.err.find("openUrl"), 400);
+    EXPECT_EQ(r.err.find("banner: "), std::string::npos) << "the banner was tapped";
+}
+
+// Landscape puts alert buttons under the banner; on the smallest screens the
+// banner covers the room's tabs, and a long thin screen leaves most buttons off it.
+INSTANTIATE_TEST_SUITE_P(OddSizes, AutoplaySize, testing::Values("1136x640", "128x128", "64x4096", "4096x64"),
+                         [](const auto& size) { return std::string("s") + size.param; });
+
 class AutoplayDriver : public zwtest::EngineTest {
 protected:
     void TearDown() override {

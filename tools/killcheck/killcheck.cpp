@@ -330,7 +330,8 @@ bool parseOptions(int argc, char** argv, Options& o) {
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--cycles") == 0) return killcheck::runCycles(argc, argv);
+        if (std::strcmp(argv[i], "--cycles") == 0 || std::strcmp(argv[i], "--fail") == 0)
+            return killcheck::runCycles(argc, argv);
     Options opt;
     if (!parseOptions(argc, argv, opt)) {
         std::fprintf(stderr,

@@ -29,7 +29,8 @@ std::vector<ShownText> shownTexts();
 // The front-most shown node whose text is `wanted` or its counterpart; failing
 // that, the front-most one whose text contains either. Nullptr when none.
 Node* findShownText(const std::string& wanted);
-// The shown texts, one per line, quoted, for failure reports.
+// The shown texts, one per line, quoted, for failure reports: each on one line, cut
+// to 80 characters with control bytes escaped (zw/Printable.h).
 std::string describeShownTexts();
 
 }  // namespace zw

@@ -9,7 +9,8 @@
 //   expect / expect-not take no time; wait-until holds frames until T is shown.
 //   A text that is not there (or is, for expect-not) or a wait-until that runs
 //   out fails the run: one log line with the script's line and the texts on
-//   screen, the script ends, and the exit code is 1.
+//   screen (each text and path quoted cut to 80 characters, control bytes
+//   escaped), the script ends, and the exit code is 1.
 //   touch down|move|up, shot and dump take no time (put a wait between the moves
 //            of a drag); quit and the end of the script finish the run.
 #pragma once

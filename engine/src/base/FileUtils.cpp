@@ -155,7 +155,13 @@ std::optional<std::vector<uint8_t>> FileUtils::getDataFromFile(const std::string
         warn("file: cannot open %s", path.c_str());
         return std::nullopt;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read in blocks, not a character at a time.
+    std::vector<uint8_t> bytes;
+    char block[16384];
+    while (in) {
+        in.read(block, sizeof block);
+        bytes.insert(bytes.end(), block, block + in.gcount());
+    }
     if (in.bad()) {
         warn("file: cannot read %s", path.c_str());
         return std::nullopt;

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <iterator>
 
+#include "zw/Printable.h"
+
 namespace zw {
 namespace {
 
@@ -73,28 +75,12 @@ std::optional<ScriptCoord> parseCoord(std::string_view word) {
     return c;
 }
 
-// A word as an error message shows it: in quotes, at most 80 bytes (cut on a
-// letter's boundary), control bytes as \xNN.
+// A word as an error message shows it: in quotes, at most 80 characters, control
+// bytes escaped (zw::printable).
 std::string quote(std::string_view w) {
-    constexpr std::size_t kMost = 80;
     std::string q(1, '\'');
-    std::size_t end = w.size();
-    if (end > kMost) {
-        end = kMost;
-        while (end > 0 && (static_cast<unsigned char>(w[end]) & 0xC0) == 0x80) --end;
-    }
-    for (std::size_t i = 0; i < end; ++i) {
-        const auto c = static_cast<unsigned char>(w[i]);
-        if (c < 0x20 || c == 0x7f) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02x", c);
-            q += buf;
-        } else {
-            q += static_cast<char>(c);
-        }
-    }
+    q += printable(std::string(w));
     q += '\'';
-    if (end < w.size()) q += "...";
     return q;
 }
 

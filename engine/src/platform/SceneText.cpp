@@ -4,6 +4,7 @@
 
 #include "zw/Director.h"
 #include "zw/Node.h"
+#include "zw/Printable.h"
 #include "zw/Scene.h"
 
 namespace zw {
@@ -76,9 +77,10 @@ Node* findShownText(const std::string& wanted) {
 std::string describeShownTexts() {
     std::string out;
     for (const ShownText& t : shownTexts()) {
-        std::string oneLine;
-        for (char c : t.text) oneLine += (c == '\n' ? ' ' : c);
-        out += "  \"" + oneLine + "\"\n";
+        std::string oneLine = t.text;
+        for (char& c : oneLine)
+            if (c == '\n') c = ' ';
+        out += "  \"" + printable(oneLine) + "\"\n";
     }
     return out.empty() ? "  (no text on screen)\n" : out;
 }

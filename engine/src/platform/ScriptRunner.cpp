@@ -8,10 +8,19 @@
 #include "zw/Log.h"
 #include "zw/Node.h"
 #include "zw/NodeDump.h"
+#include "zw/Printable.h"
 #include "zw/SceneText.h"
 
 namespace zw {
 namespace {
+
+// A script's text as a failure quotes it: at most 80 characters, control bytes escaped.
+std::string shown(const std::string& text) {
+    std::string q(1, '"');
+    q += printable(text);
+    q += '"';
+    return q;
+}
 
 ScriptRunner::Hooks withDefaults(ScriptRunner::Hooks h) {
     auto events = []() -> EventDispatcher& { return Director::instance().getEventDispatcher(); };
@@ -75,7 +84,7 @@ bool ScriptRunner::runNext() {
         case K::TapText: {
             auto at = hooks_.findText(cmd.text);
             if (!at) {
-                fail(cmd, "no shown text \"" + cmd.text + "\" to tap");
+                fail(cmd, "no shown text " + shown(cmd.text) + " to tap");
                 return false;
             }
             tapPoint_ = *at;
@@ -84,10 +93,10 @@ bool ScriptRunner::runNext() {
             return true;
         }
         case K::Expect:
-            if (!hooks_.findText(cmd.text)) fail(cmd, "expected \"" + cmd.text + "\" on screen");
+            if (!hooks_.findText(cmd.text)) fail(cmd, "expected " + shown(cmd.text) + " on screen");
             return false;
         case K::ExpectNot:
-            if (hooks_.findText(cmd.text)) fail(cmd, "did not expect \"" + cmd.text + "\" on screen");
+            if (hooks_.findText(cmd.text)) fail(cmd, "did not expect " + shown(cmd.text) + " on screen");
             return false;
         case K::WaitUntil:
             if (hooks_.findText(cmd.text)) {
@@ -98,7 +107,7 @@ bool ScriptRunner::runNext() {
                 waitedFrames_ = 0;
                 char secs[32];
                 std::snprintf(secs, sizeof secs, "%g", cmd.seconds);
-                fail(cmd, "\"" + cmd.text + "\" was not shown within " + secs + " s");
+                fail(cmd, shown(cmd.text) + " was not shown within " + secs + " s");
                 return false;
             }
             --next_;  // look again next frame
@@ -121,7 +130,7 @@ bool ScriptRunner::runNext() {
         case K::Shot:
             if (!hooks_.shot(cmd.file)) {
                 ++failedShots_;
-                log("script line %d: the screenshot %s was not written", cmd.line, cmd.file.c_str());
+                log("script line %d: the screenshot %s was not written", cmd.line, printable(cmd.file).c_str());
             }
             return false;
         case K::Dump: hooks_.dump(); return false;

@@ -119,10 +119,13 @@ std::vector<std::vector<Vec2>> regionOf(const DrawList& shape, float alphaThresh
         return pieces;
     }
     // Not one convex shape: keep the triangles, each cut free of the earlier ones
-    // so overlapping stencil parts do not draw the children twice.
-    constexpr std::size_t kExactLimit = 64;
+    // so overlapping stencil parts do not draw the children twice. Cutting can split
+    // a triangle into ever more pieces (an outline that folds over itself): past
+    // kPieceLimit pieces a triangle is kept whole, so the work stays bounded and
+    // only such shapes may draw their overlaps twice.
+    constexpr std::size_t kExactLimit = 64, kPieceLimit = 128, kRestLimit = 32;
     for (auto& tri : triangles) {
-        if (triangles.size() > kExactLimit) {
+        if (triangles.size() > kExactLimit || pieces.size() >= kPieceLimit) {
             pieces.push_back(tri);
             continue;
         }
@@ -133,7 +136,11 @@ std::vector<std::vector<Vec2>> regionOf(const DrawList& shape, float alphaThresh
             cut.clear();
             for (const auto& r : rest) geom::subtractConvex(r, ccw, cut);
             rest.swap(cut);
-            if (rest.empty()) break;
+            if (rest.empty() || rest.size() > kRestLimit) break;
+        }
+        if (rest.size() > kRestLimit) {
+            pieces.push_back(tri);
+            continue;
         }
         for (const auto& r : rest) pieces.push_back(asPoints(r));
     }

@@ -148,6 +148,48 @@ TEST_F(Kit, ScriptsFindTextsInEitherLanguageAndFailWithTheLineAndTheScreen) {
     zw::clearTranslations();
 }
 
+// A failure quotes what the script asked for, what is on screen and the paths it
+// names cut to 80 characters with control bytes escaped, however long they are.
+TEST_F(Kit, FailuresQuoteTextsAndPathsShortAndEscaped) {
+    zw::Scene* scene = zw::Scene::create();
+    scene->addChild(Label::create("\x1b[2J" + std::string(1 << 20, 'o')));
+    runScene(scene);
+    const std::string wanted(1 << 20, 'w'), path = std::string(4000, 'p') + "\x1b.png";
+    // Each command, and whether its message quotes the long text asked for.
+    const std::pair<std::string, bool> commands[] = {
+        {"tap \"" + wanted + "\"", true},
+        {"expect \"" + wanted + "\"", true},
+        {"expect-not \"[2J\"", false},
+        {"wait-until \"" + wanted + "\" 0.05", true},
+        {"shot " + path, false},
+    };
+    for (const auto& [command, quotesWanted] : commands) {
+        SCOPED_TRACE(command.substr(0, 12));
+        auto parsed = zw::parseInputScript(command);
+        ASSERT_FALSE(parsed.error) << parsed.error->message;
+        zw::ScriptRunner::Hooks hooks;
+        hooks.shot = [](const std::string&) { return false; };
+        zw::ScriptRunner runner(std::move(parsed.commands), zw::Director::instance().getWinSize(), hooks);
+        logs().clear();
+        while (runner.beginFrame()) stepFrame();
+        EXPECT_EQ(runner.exitCode(), 1);
+        ASSERT_EQ(logs().lines().size(), 1u);
+        const std::string& line = logs().lines().front();
+        EXPECT_LT(line.size(), 400u) << line.substr(0, 400);
+        EXPECT_EQ(line.find('\x1b'), std::string::npos) << "control bytes are escaped";
+        const bool shot = command.starts_with("shot");
+        // The cut texts as they must appear (built without operator+, which the optimiser warns about).
+        std::string screen = "\"\\x1B[2J", path(80, 'p'), asked = "\"";
+        screen.append(76, 'o').append("...\"");
+        path.append("...");
+        asked.append(80, 'w').append("...\"");
+        EXPECT_NE(line.find(shot ? path : screen), std::string::npos) << line;
+        if (quotesWanted) {
+            EXPECT_NE(line.find(asked), std::string::npos) << line;
+        }
+    }
+}
+
 TEST_F(Kit, EachTestGetsAFreshFolderAndStoreThatTeardownRemoves) {
     EXPECT_EQ(zw::FileUtils::instance().getWritablePath(), dataDir());
     EXPECT_EQ(zw::Settings::instance().getPath(), dataDir() + "settings.sqlite");

@@ -102,7 +102,7 @@ TEST(InputScript, MalformedLinesReportTheirLineAndRunNothing) {
         {"\"tap\" 1 2", 1, "starts with a command"},
         {"wait \"1\"", 1, "takes no quoted text"},
         {"tap zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz 1", 1,
-         "bad X 'zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz'..."},
+         "bad X 'zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz...'"},
         {"tap 1\x01 2", 1, "bad X '1\\x01'"},
     };
     for (const Case& c : cases) {

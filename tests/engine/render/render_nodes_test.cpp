@@ -232,6 +232,27 @@ TEST_F(RenderNodes, ConcaveStencilAndNestedClips) {
     EXPECT_EQ(inner->stencilRegion(Affine::identity()).size() > 1, true);
 }
 
+TEST_F(RenderNodes, SelfCrossingOutlineMakesABoundedRegion) {
+    // A rounded outline whose corner radius passes half its side folds over itself:
+    // its fan of triangles overlaps everywhere. Cutting each free of the others must
+    // stay bounded (it once grew without end and took all memory).
+    std::vector<Vec2> outline;
+    const float w = 40.f, h = 24.f, r = 30.f;
+    for (int i = 0; i < 12 * 4; ++i) {
+        const float t = static_cast<float>(i) / 48.f * 6.2831853f;
+        const Vec2 corner = {t < 1.5708f || t > 4.7124f ? w - r : r, t < 3.1416f ? h - r : r};
+        outline.push_back(corner + Vec2(r * std::cos(t), r * std::sin(t)));
+    }
+    auto* stencil = DrawNode::create();
+    stencil->drawPolygon(outline.data(), static_cast<int>(outline.size()), Color4F(1, 1, 1, 1), 0, Color4F(1, 1, 1, 1));
+    auto* clip = ClippingNode::create(stencil);
+    auto region = clip->stencilRegion(Affine::identity());
+    EXPECT_FALSE(region.empty());
+    EXPECT_LE(region.size(), 1000u);
+    clip->addChild(Sprite::createPlain({200, 200}));
+    EXPECT_GT(area(visit(clip)), 0.f);
+}
+
 TEST_F(RenderNodes, StencilRunsWithTheClippingNode) {
     Scene* scene = runScene();
     auto* mask = Sprite::createPlain({10, 10});

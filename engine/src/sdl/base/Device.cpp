@@ -5,6 +5,7 @@
 
 #include "base/DeviceRules.h"
 #include "zw/Log.h"
+#include "zw/Printable.h"
 
 namespace zw {
 namespace {
@@ -18,14 +19,6 @@ std::string systemLanguage() {
     std::string code = languageFromLocale(locales ? locales[0].language : nullptr);
     SDL_free(locales);
     return code;
-}
-
-// The address as it may appear in a log line: control characters become '?'.
-std::string printable(const std::string& s) {
-    std::string out = s;
-    for (char& c : out)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-    return out;
 }
 
 }  // namespace
@@ -56,7 +49,7 @@ bool openUrlWithSystem(const std::string& url) {
         return false;
     }
     if (SDL_OpenURL(url.c_str()) != 0) {
-        log("device: cannot open %s (%s)", url.c_str(), SDL_GetError());
+        log("device: cannot open %s (%s)", printable(url).c_str(), SDL_GetError());
         return false;
     }
     return true;

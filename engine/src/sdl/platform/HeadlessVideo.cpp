@@ -8,6 +8,7 @@
 #include "sdl/render/SdlBackend.h"
 #include "zw/Headless.h"
 #include "zw/Log.h"
+#include "zw/Printable.h"
 
 namespace zw {
 namespace {
@@ -64,14 +65,14 @@ bool renderFrame() {
 
 bool saveScreenshot(const std::string& path) {
     if (!renderFrame()) {
-        log("screenshot %s: nothing to draw on", path.c_str());
+        log("screenshot %s: nothing to draw on", printable(path).c_str());
         return false;
     }
     std::error_code ec;
     std::filesystem::path full = std::filesystem::absolute(path, ec);
     if (!ec && full.has_parent_path()) std::filesystem::create_directories(full.parent_path(), ec);
     if (ec) {
-        log("screenshot %s: no folder for it (%s)", path.c_str(), ec.message().c_str());
+        log("screenshot %s: no folder for it (%s)", printable(path).c_str(), ec.message().c_str());
         return false;
     }
     return sdl::writeScreenshot(full.string());

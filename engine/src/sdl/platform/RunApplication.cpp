@@ -11,6 +11,7 @@
 #include "zw/Application.h"
 #include "zw/Director.h"
 #include "zw/InputScript.h"
+#include "zw/Printable.h"
 #include "zw/Settings.h"
 
 namespace zw {
@@ -22,10 +23,11 @@ int runApplication(Application& app, const RunOptions& options) {
         script = loadInputScript(options.scriptPath);
         if (script.error) {
             const ScriptError& err = *script.error;
+            const std::string path = printable(options.scriptPath);
             if (err.line > 0)
-                std::fprintf(stderr, "zwoop: %s:%d: %s\n", options.scriptPath.c_str(), err.line, err.message.c_str());
+                std::fprintf(stderr, "zwoop: %s:%d: %s\n", path.c_str(), err.line, err.message.c_str());
             else
-                std::fprintf(stderr, "zwoop: %s: %s\n", options.scriptPath.c_str(), err.message.c_str());
+                std::fprintf(stderr, "zwoop: %s: %s\n", path.c_str(), err.message.c_str());
             return 2;
         }
     }

@@ -16,6 +16,7 @@
 #include "zw/DrawList.h"
 #include "zw/FileUtils.h"
 #include "zw/Log.h"
+#include "zw/Printable.h"
 #include "zw/Scene.h"
 #include "zw/Screenshot.h"
 #include "zw/Texture.h"
@@ -450,13 +451,13 @@ bool savePng(SDL_Surface* s, const std::string& fullPath) {
     std::vector<uint8_t> bytes;
     SDL_RWops* rw = vectorWriter(&bytes);
     if (!rw || IMG_SavePNG_RW(s, rw, 1) != 0 || bytes.empty()) {
-        log("Screenshot: cannot encode '%s': %s", fullPath.c_str(), IMG_GetError());
+        log("Screenshot: cannot encode '%s': %s", printable(fullPath).c_str(), IMG_GetError());
         return false;
     }
     std::error_code ec;
     std::filesystem::path p = std::filesystem::absolute(fullPath, ec);
     if (ec || !FileUtils::instance().writeDataToFile(bytes, p.string())) {
-        log("Screenshot: cannot write '%s'", fullPath.c_str());
+        log("Screenshot: cannot write '%s'", printable(fullPath).c_str());
         return false;
     }
     return true;
@@ -464,7 +465,7 @@ bool savePng(SDL_Surface* s, const std::string& fullPath) {
 
 bool capture(Backend& be, const std::string& fullPath) {
     if (!be.renderer) {
-        log("Screenshot: no renderer, '%s' not written", fullPath.c_str());
+        log("Screenshot: no renderer, '%s' not written", printable(fullPath).c_str());
         return false;
     }
     SDL_Surface* s = capturePixels(be);
@@ -547,8 +548,8 @@ void Screenshot::capture(const std::string& fileName, Callback done) {
     auto& be = sdl::backend();
     std::string full = FileUtils::instance().getWritablePath() + fileName;
     bool refused = !sdl::plainFileName(fileName);
-    if (refused) log("Screenshot: refusing file name '%s'", fileName.c_str());
-    else if (!be.renderer) log("Screenshot: nothing is drawn, '%s' not written", full.c_str());
+    if (refused) log("Screenshot: refusing file name '%s'", printable(fileName).c_str());
+    else if (!be.renderer) log("Screenshot: nothing is drawn, '%s' not written", printable(full).c_str());
     if (refused || !be.renderer) {
         if (done) Director::instance().runOnNextFrame([done = std::move(done), full] { done(false, full); });
         return;
