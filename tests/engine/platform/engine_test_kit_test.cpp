@@ -179,11 +179,11 @@ TEST_F(Kit, FailuresQuoteTextsAndPathsShortAndEscaped) {
         EXPECT_EQ(line.find('\x1b'), std::string::npos) << "control bytes are escaped";
         const bool shot = command.starts_with("shot");
         // The cut texts as they must appear (built without operator+, which the optimiser warns about).
-        std::string screen = "\"\\x1B[2J", path(80, 'p'), asked = "\"";
+        std::string screen = "\"\\x1B[2J", cutPath(80, 'p'), asked = "\"";
         screen.append(76, 'o').append("...\"");
-        path.append("...");
+        cutPath.append("...");
         asked.append(80, 'w').append("...\"");
-        EXPECT_NE(line.find(shot ? path : screen), std::string::npos) << line;
+        EXPECT_NE(line.find(shot ? cutPath : screen), std::string::npos) << line;
         if (quotesWanted) {
             EXPECT_NE(line.find(asked), std::string::npos) << line;
         }
