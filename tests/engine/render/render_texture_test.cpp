@@ -327,6 +327,8 @@ TEST_F(Textures, HalfSetPicturesDrawAtTheFullPicturesSize) {
     Sprite* duo = Sprite::create("duo.png");
     Sprite* rightHalf = Sprite::createWithTexture(duo->getTexture(), Rect(4, 0, 4, 6));
     Sprite* solo = Sprite::create("solo.png");
+    EXPECT_EQ(TextureCache::instance().addImage((dir() / "duo.png").string()), duo->getTexture())
+        << "asked for by its full path (a bitmap font's page), the same half picture";
     int x = 0;
     for (Sprite* s : {duo, rightHalf, solo}) {
         s->setAnchorPoint({0, 0});

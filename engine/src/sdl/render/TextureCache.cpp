@@ -443,13 +443,19 @@ std::optional<std::pair<int, int>> usableSize(const std::string& path) {
     return std::make_pair(w, h);
 }
 
-// The half-size picture beside `full` (found for `name`), or empty: the 1x/ folder
-// of the search path `full` was found in.
-std::string halfPictureFor(const std::string& name, const std::string& full) {
-    if (name.empty() || name.front() == '/' || full.size() <= name.size() ||
-        full.compare(full.size() - name.size(), name.size(), name) != 0)
-        return {};
-    std::string half = full.substr(0, full.size() - name.size()) + TextureCache::kHalfSetFolder + name;
+// The half-size picture of `full`, or empty when there is none: the same path
+// under the 1x/ folder of the search path that holds it (the deepest, as an asset
+// folder is searched as itself and as its res/), whether it was asked for by name
+// or by its full path (a bitmap font's pages).
+std::string halfPictureFor(const std::string& full) {
+    const std::string* folder = nullptr;
+    for (const std::string& dir : FileUtils::instance().getSearchPaths())
+        if (full.size() > dir.size() && full.compare(0, dir.size(), dir) == 0 && (!folder || dir.size() > folder->size()))
+            folder = &dir;
+    if (!folder) return {};
+    const std::string rel = full.substr(folder->size());
+    if (rel.rfind(TextureCache::kHalfSetFolder, 0) == 0) return {};  // asked for a half picture itself
+    std::string half = *folder + TextureCache::kHalfSetFolder + rel;
     SDL_RWops* rw = SDL_RWFromFile(half.c_str(), "rb");
     if (!rw) return {};
     SDL_RWclose(rw);
@@ -472,7 +478,7 @@ Texture* TextureCache::addImage(const std::string& name) {
     if (g_halfSet) {
         // Drawn at the full picture's size; a half picture that cannot be read is
         // passed over for the full one.
-        if (std::string half = halfPictureFor(name, full); !half.empty()) {
+        if (std::string half = halfPictureFor(full); !half.empty()) {
             if (auto* hit = getTextureForKey(half)) return hit;
             auto halfSize = usableSize(half);
             auto fullSize = halfSize ? usableSize(full) : std::nullopt;
