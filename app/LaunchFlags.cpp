@@ -65,13 +65,18 @@ std::string applyValue(const std::string& name, const std::string& value, Launch
     } else if (name == "--strategy") {
         if (!autoplay::Strategy::isKnown(value)) return "--strategy expects random or greedy, not " + quoted(value);
         f.strategy = value;
+    } else if (name == "--assets") {
+        if (value == "full") f.assets = zw::AssetSet::Full;
+        else if (value == "half") f.assets = zw::AssetSet::Half;
+        else if (value == "auto") f.assets = zw::AssetSet::Auto;
+        else return "--assets expects full, half or auto, not " + quoted(value);
     }
     return {};
 }
 
 bool takesValue(const std::string& name) {
     return name == "--size" || name == "--data-dir" || name == "--lang" || name == "--seed" || name == "--script" ||
-           name == "--autoplay" || name == "--strategy";
+           name == "--autoplay" || name == "--strategy" || name == "--assets";
 }
 
 bool isSwitch(const std::string& name) {
@@ -137,6 +142,21 @@ FlagsResult parseLaunchFlags(const std::vector<std::string>& args) {
     return r;
 }
 
+zw::RunOptions runOptionsOf(const LaunchFlags& flags) {
+    zw::RunOptions run = flags.run;
+#ifdef __EMSCRIPTEN__
+    const zw::AssetSet byDefault = zw::AssetSet::Full;
+#else
+    const zw::AssetSet byDefault = run.headless ? zw::AssetSet::Full : zw::AssetSet::Auto;
+#endif
+    run.assets = flags.assets.value_or(byDefault);
+    // The full set is drawn for 1080 pixels across the 640 units of the phone's
+    // width; the half set serves screens showing at most 0.6 of that (a window
+    // of 640x1136 pixels, 1 pixel a unit), where it is hardly enlarged.
+    run.halfSetMaxScale = 0.6f * 1080.f / 640.f;
+    return run;
+}
+
 std::string launchUsage() {
     return "Usage: zwoop [flags]\n"
            "\n"
@@ -154,6 +174,8 @@ std::string launchUsage() {
            "  --autoplay N       play N whole generations by itself, print one line each\n"
            "  --strategy NAME    autoplay's choices: random (default) or greedy\n"
            "  --fast             headless: draw only the frames a script captures\n"
+           "  --assets SET       pictures: full, half (half-size) or auto (by the screen's pixels;\n"
+           "                     the default in the window; headless the default is full)\n"
            "\n"
            "Data folder: $XDG_DATA_HOME/zwoop/Zwoop/ (by default ~/.local/share/zwoop/Zwoop/) holds the\n"
            "save, the settings and the log files (zwoop.log, the last runs' as zwoop.log.1 and .2),\n"

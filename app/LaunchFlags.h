@@ -20,6 +20,9 @@ struct LaunchFlags {
     bool verbose = false;            // --verbose: every log line on the terminal
     int autoplay = 0;                // --autoplay N: N whole generations played by themselves (0: none)
     std::string strategy;            // --strategy random|greedy, with --autoplay; empty: random
+    // --assets full|half|auto; none: auto in the window, full headless (so shots
+    // and golden images stay on the full set), full in the browser (it packs only that)
+    std::optional<zw::AssetSet> assets;
     bool help = false;
     bool version = false;
 };
@@ -33,4 +36,6 @@ struct FlagsResult {
 // "--flag=value" both work; in the first form a value that starts with "--" is
 // the next flag, so the value is missing ("--data-dir=--odd" names such a folder).
 FlagsResult parseLaunchFlags(const std::vector<std::string>& args);
+// The run options of `flags`, the asset set settled.
+zw::RunOptions runOptionsOf(const LaunchFlags& flags);
 std::string launchUsage();

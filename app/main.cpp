@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
         BuildSettings::getLeaderboardId(),
         {GameCenterBridge::kBoardTitle, GameCenterBridge::kBoardTitleJapanese, &GameCenterBridge::boardScoreText});
 
-    zw::RunOptions run = flags.run;
+    zw::RunOptions run = runOptionsOf(flags);
     run.iconFile = "icons/128.png";  // the desktop icon (app/desktop/icons); installed in share/zwoop
     if (flags.gallery) {
         SceneApp gallery(createGalleryScene);

@@ -23,7 +23,10 @@
 // day), 2 the jump scene's flight (day 30 with a launch power stored: the
 // championship's texts tapped through, then the flight), 3.. the gallery's
 // pages 1 to 11. Sizes: 0 640x1136, 1 1080x1920.
+// BENCH_ASSETS=full|half|auto passes --assets to every run of the game (the
+// program's own default otherwise: full headless, auto in the window).
 //   build/release/bench/bench_memory
+//   BENCH_ASSETS=half build/release/bench/bench_memory --benchmark_filter='Headless/[012]/0'
 //   BENCH_WINDOW=1 xvfb-run -a -s "-screen 0 1280x2000x24" build/release/bench/bench_memory --benchmark_filter=Window
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -82,6 +85,11 @@ struct Case {
     std::string leadIn;
     double seconds;
 };
+
+// The picture set BENCH_ASSETS names, as the game's flag.
+void addAssetsFlag(std::vector<std::string>& args) {
+    if (const char* set = std::getenv("BENCH_ASSETS"); set && *set) args.insert(args.end(), {"--assets", set});
+}
 
 Case caseFor(int which) {
     if (which == 0) return {"story", "wait 0.5\n", 3.0};
@@ -183,6 +191,7 @@ void play(benchmark::State& state, bool headless) {
     std::vector<std::string> env;
     std::vector<std::string> common{"--size", size, "--seed", "1"};
     if (headless) common.insert(common.begin(), "--headless");
+    addAssetsFlag(common);
     fs::path data;
     bool fresh = false;
     if (which == 0) {
@@ -262,7 +271,9 @@ void AutoplayFast(benchmark::State& state) {
     for (auto _ : state) {
         fs::path dir = scratch() / "autoplay";
         fs::remove_all(dir);
-        Run run = spawnProgram({"--headless", "--fast", "--autoplay", "1", "--seed", "3", "--data-dir", dir.string()}, {});
+        std::vector<std::string> args{"--headless", "--fast", "--autoplay", "1", "--seed", "3", "--data-dir", dir.string()};
+        addAssetsFlag(args);
+        Run run = spawnProgram(args, {});
         if (run.exitCode != 0) {
             state.SkipWithError(("zwoop exited with " + std::to_string(run.exitCode)).c_str());
             return;

@@ -131,6 +131,7 @@ TEST_F(Program, BadFlagsSayWhatIsWrongAndExitTwo) {
         {{"--lang", "fr"}, "en or ja"},
         {{"--seed", "-3"}, "whole number"},
         {{"--seed", "4294967296"}, "whole number"},
+        {{"--assets", "quarter"}, "--assets expects full, half or auto"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--data-dir", "/proc/zwoop"}, "cannot use the folder"},
         {{"--headless", "--script", "missing.txt"}, "missing.txt: cannot read"},
@@ -265,6 +266,11 @@ TEST_F(Program, EndOfScriptEndsTheRunAndFlagsShapeIt) {
     ASSERT_EQ(roots(game.out).size(), 1u) << game.out;
     EXPECT_NE(roots(game.out)[0].find("size=(320,480)"), std::string::npos) << game.out;
 
+    EXPECT_NE(game.err.find("pictures: the full-size set"), std::string::npos) << "headless: the full set";
+    Outcome half = runHeadless("dump", {"--assets", "half"});
+    EXPECT_EQ(half.exitCode, 0) << half.err;
+    EXPECT_NE(half.err.find("pictures: the half-size set"), std::string::npos) << half.err;
+
     Outcome gallery = runHeadless("dump", {"--gallery"});
     EXPECT_EQ(gallery.exitCode, 0) << gallery.err;
     ASSERT_EQ(roots(gallery.out).size(), 1u) << gallery.out;
@@ -282,6 +288,7 @@ TEST_F(Program, WindowModePlaysAScriptAgainstTheRealClock) {
     EXPECT_EQ(roots(r.out).size(), 1u) << r.out;
     EXPECT_TRUE(fs::exists(dir_ / "w.png"));
     EXPECT_GE(seconds, 0.3) << "a wait in the window lets real frames pass";
+    EXPECT_NE(r.err.find("pictures: the half-size set"), std::string::npos) << "a 640x1136 window: " << r.err;
 }
 
 TEST_F(Program, AScreenshotThatCannotBeWrittenFailsTheRun) {

@@ -21,6 +21,10 @@ public:
     virtual void applicationWillEnterForeground() = 0;
 };
 
+// The pictures read: the full-size set, the half-size one (TextureCache::setHalfSet),
+// or the one the screen's pixels call for.
+enum class AssetSet { Full, Half, Auto };
+
 struct RunOptions {
     bool headless = false;
     bool fullscreen = false;
@@ -40,7 +44,16 @@ struct RunOptions {
     // frame after the script and before the director steps. A returned code ends
     // the run with that exit code.
     std::function<std::optional<int>()> frameDriver;
+    // Chosen once the window (or the offscreen surface) is made, before the game
+    // launches. Auto: the half set when the screen shows at most `halfSetMaxScale`
+    // of its pixels per design unit, the full set otherwise.
+    AssetSet assets = AssetSet::Full;
+    float halfSetMaxScale = 1.f;
 };
+
+// Whether `options` read the half set on a screen of `pixelsPerUnit` screen pixels
+// per design unit.
+bool usesHalfSet(const RunOptions& options, float pixelsPerUnit);
 
 // Runs the application until it quits; returns the process exit code.
 int runApplication(Application& app, const RunOptions& options);

@@ -1,6 +1,14 @@
 // Pictures on the GPU (or in the software renderer). Textures are loaded through
 // the search paths and cached by full path; a missing picture logs one line and
 // becomes a magenta placeholder, so drawing never fails.
+//
+// Two sets of pictures may be shipped: the full-size one in the asset folder and a
+// half-size one under its 1x/ folder, with the same names. With the half set in use
+// a picture is read from 1x/ when it is there (the full one otherwise), and keeps
+// the size of its full-size picture: getContentSize() and every rectangle given in
+// a picture's pixels (sprite rectangles, nine-slice centres, bitmap font glyphs)
+// count full-size pixels, so nothing drawn moves or changes size; only
+// getPixelsWide/High are the texels actually held.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +24,8 @@ class Texture : public Ref {
 public:
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
-    Size getContentSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+    // The picture's size in full-size pixels (its texels, but for a half-size picture).
+    Size getContentSize() const { return {static_cast<float>(contentW_), static_cast<float>(contentH_)}; }
     // True for the magenta stand-in of a picture that could not be loaded. A picture
     // read from a file is decoded when first drawn, and only then found damaged.
     bool isPlaceholder() const { return placeholder_; }
@@ -32,6 +41,7 @@ protected:
     Texture() = default;
     ~Texture() override;
     int width_ = 0, height_ = 0;
+    int contentW_ = 0, contentH_ = 0;  // equal to width_ x height_ but for a half-size picture
     bool placeholder_ = false;
     bool opaque_ = false;
     std::string path_;
@@ -63,7 +73,14 @@ public:
     static TextureCache& instance();
     // Cached by full path. A missing or undecodable file logs one line naming it and
     // returns a placeholder texture (cached under the asked name, so it logs once).
+    // With the half set in use, the picture under the 1x/ folder beside the full one
+    // is read when there is one (cached by its own full path).
     Texture* addImage(const std::string& name);
+    // Which set addImage reads from now on (pictures already cached stay as they
+    // are: choose once, before the first scene). Off by default.
+    void setHalfSet(bool half);
+    bool halfSet() const;
+    static constexpr const char* kHalfSetFolder = "1x/";
     // Decodes PNG, JPEG or WebP bytes held in memory (outside data: other formats
     // and pictures above kMaxOutsideSide pixels a side are refused); nullptr with a
     // log line when they do not decode. `key` names it in the cache (may be empty);

@@ -77,7 +77,8 @@ void RadialProgress::fanInto(std::vector<Vertex>& fan) const {
     Texture* tex = sprite_ ? sprite_->getTexture() : nullptr;
     if (tex && !tex->isPlaceholder()) {
         const Rect& r = sprite_->getTextureRect();
-        auto tw = static_cast<float>(tex->getPixelsWide()), th = static_cast<float>(tex->getPixelsHigh());
+        const Size pic = tex->getContentSize();
+        const float tw = pic.width, th = pic.height;
         u0 = r.getMinX() / tw;
         u1 = r.getMaxX() / tw;
         vTop = r.getMinY() / th;

@@ -68,7 +68,7 @@ void Sprite::setTexture(Texture* tex) {
         if (texture_) texture_->release();
         texture_ = tex;
     }
-    if (tex) setTextureRect(Rect(0.f, 0.f, static_cast<float>(tex->getPixelsWide()), static_cast<float>(tex->getPixelsHigh())));
+    if (tex) setTextureRect(Rect(Vec2(), tex->getContentSize()));
 }
 
 void Sprite::setTextureRect(const Rect& rectInPixels) {
@@ -94,7 +94,8 @@ void Sprite::draw(DrawList& list, const Affine& m) {
     if (texture_ && texture_->isPlaceholder()) {
         c = Color4B(Color3B::WHITE, displayedOpacity_);  // always magenta, so the gap shows
     } else if (texture_) {
-        auto tw = static_cast<float>(texture_->getPixelsWide()), th = static_cast<float>(texture_->getPixelsHigh());
+        const Size pic = texture_->getContentSize();  // the rectangle counts full-size pixels
+        const float tw = pic.width, th = pic.height;
         u0 = rect_.getMinX() / tw;
         u1 = rect_.getMaxX() / tw;
         vTop = rect_.getMinY() / th;

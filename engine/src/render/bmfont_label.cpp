@@ -62,7 +62,8 @@ std::shared_ptr<const BitmapLabel::Font> loadFont(const std::string& name) {
                 full.c_str());
             return nullptr;
         }
-        if (!bmfont::glyphsFitPage(*desc, static_cast<int>(p), tex->getPixelsWide(), tex->getPixelsHigh(), &error)) {
+        if (!bmfont::glyphsFitPage(*desc, static_cast<int>(p), static_cast<int>(tex->getContentSize().width),
+                                    static_cast<int>(tex->getContentSize().height), &error)) {
             log("BitmapLabel: '%s' is malformed (%s); the label draws nothing", full.c_str(), error.c_str());
             return nullptr;
         }

@@ -1,5 +1,6 @@
-// Textures: the cache, the magenta stand-in for missing pictures, and pictures
-// decoded from bytes held in memory (outside input: must never crash).
+// Textures: the cache, the magenta stand-in for missing pictures, pictures
+// decoded from bytes held in memory (outside input: must never crash), and the
+// half-size set.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 
 #include "render_fixture.h"
 #include "sdl/render/TextureBackend.h"
+#include "zw/Application.h"
 #include "zw/Director.h"
 #include "zw/DrawList.h"
 #include "zw/Scene.h"
@@ -299,6 +301,75 @@ TEST_F(Textures, CacheHoldsAReferenceUntilRemoved) {
     // A fresh entry under the same key decodes the new bytes.
     Texture* again = TextureCache::instance().addImageData(pngBytes(3, 3, 0, 0, 0), "shot.png");
     EXPECT_EQ(again->getPixelsWide(), 3);
+}
+
+// With the half set in use, a picture is read from the 1x/ folder beside it and
+// drawn at the full picture's size, rectangles counted in full-size pixels; one
+// with no half copy is the full picture.
+TEST_F(Textures, HalfSetPicturesDrawAtTheFullPicturesSize) {
+    namespace fs = std::filesystem;
+    fs::create_directories(dir() / "1x");
+    writeFile((dir() / "duo.png").string(), pngBytes(8, 6, 0, 200, 0));
+    {  // the half copy: red on its left half, blue on its right
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 3, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 0, 0, 255));
+        SDL_Rect right{2, 0, 2, 3};
+        SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 0, 0, 200, 255));
+        ASSERT_EQ(IMG_SavePNG(s, (dir() / "1x" / "duo.png").c_str()), 0);
+        SDL_FreeSurface(s);
+    }
+    writeFile((dir() / "solo.png").string(), pngBytes(8, 6, 0, 200, 0));
+    const std::vector<std::string> paths = FileUtils::instance().getSearchPaths();
+    FileUtils::instance().setSearchPaths({dir().string()});
+    TextureCache::instance().setHalfSet(true);
+
+    Scene* scene = runScene();
+    Sprite* duo = Sprite::create("duo.png");
+    Sprite* rightHalf = Sprite::createWithTexture(duo->getTexture(), Rect(4, 0, 4, 6));
+    Sprite* solo = Sprite::create("solo.png");
+    EXPECT_EQ(TextureCache::instance().addImage((dir() / "duo.png").string()), duo->getTexture())
+        << "asked for by its full path (a bitmap font's page), the same half picture";
+    int x = 0;
+    for (Sprite* s : {duo, rightHalf, solo}) {
+        s->setAnchorPoint({0, 0});
+        s->setPosition(static_cast<float>(x), 0.f);
+        x += 20;
+        scene->addChild(s);
+    }
+    draw();
+    TextureCache::instance().setHalfSet(false);
+    FileUtils::instance().setSearchPaths(paths);
+
+    EXPECT_EQ(duo->getContentSize(), Size(8, 6));
+    EXPECT_EQ(duo->getTexture()->getPixelsWide(), 4);
+    EXPECT_EQ(duo->getTexture()->getPixelsHigh(), 3);
+    EXPECT_EQ(fs::path(duo->getTexture()->getPath()), dir() / "1x" / "duo.png");
+    EXPECT_EQ(pixel(1, 1), 0xC80000u);
+    EXPECT_EQ(pixel(6, 4), 0x0000C8u);
+    EXPECT_EQ(pixel(8, 1), 0x000000u) << "drawn 8 units wide, no wider";
+    EXPECT_EQ(rightHalf->getContentSize(), Size(4, 6));
+    EXPECT_EQ(pixel(21, 1), 0x0000C8u);
+    EXPECT_EQ(pixel(23, 5), 0x0000C8u);
+    EXPECT_EQ(solo->getContentSize(), Size(8, 6));
+    EXPECT_EQ(solo->getTexture()->getPixelsWide(), 8);
+    EXPECT_EQ(pixel(47, 5), 0x00C800u);
+    EXPECT_TRUE(logs().lines().empty());
+}
+
+TEST(AssetSets, TheFlagOrTheScreenPicksTheSet) {
+    struct Case {
+        AssetSet set;
+        float pixelsPerUnit;
+        bool half;
+    };
+    for (const Case& c : {Case{AssetSet::Full, 0.5f, false}, Case{AssetSet::Half, 3.f, true},
+                          Case{AssetSet::Auto, 1.f, true}, Case{AssetSet::Auto, 1.01f, false},
+                          Case{AssetSet::Auto, 2.f, false}, Case{AssetSet::Auto, 0.f, false}}) {
+        RunOptions options;
+        options.assets = c.set;
+        options.halfSetMaxScale = 1.f;
+        EXPECT_EQ(usesHalfSet(options, c.pixelsPerUnit), c.half) << int(c.set) << " at " << c.pixelsPerUnit;
+    }
 }
 
 }  // namespace

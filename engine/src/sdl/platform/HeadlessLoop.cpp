@@ -47,6 +47,7 @@ int HeadlessLoop::run() {
         shutDown();
         return 1;
     }
+    chooseAssetSet(options_);
     if (!app_.applicationDidFinishLaunching()) {
         log("headless: the game did not launch");
         shutDown();

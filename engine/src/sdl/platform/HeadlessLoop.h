@@ -12,6 +12,11 @@
 
 namespace zw::sdl {
 
+// Sets which pictures TextureCache reads, by options.assets and the director's
+// content scale (the screen's pixels a design unit); both loops call it once their
+// surface is made, before the game launches. In RunApplication.cpp.
+void chooseAssetSet(const RunOptions& options);
+
 class HeadlessLoop {
 public:
     HeadlessLoop(Application& app, const RunOptions& options, std::vector<ScriptCommand> script, bool hasScript);

@@ -11,10 +11,32 @@
 #include "zw/Application.h"
 #include "zw/Director.h"
 #include "zw/InputScript.h"
+#include "zw/Log.h"
 #include "zw/Printable.h"
 #include "zw/Settings.h"
+#include "zw/Texture.h"
 
 namespace zw {
+
+bool usesHalfSet(const RunOptions& options, float pixelsPerUnit) {
+    switch (options.assets) {
+        case AssetSet::Full: return false;
+        case AssetSet::Half: return true;
+        case AssetSet::Auto: break;
+    }
+    return pixelsPerUnit > 0.f && pixelsPerUnit <= options.halfSetMaxScale;
+}
+
+namespace sdl {
+
+void chooseAssetSet(const RunOptions& options) {
+    const float scale = Director::instance().getContentScale();
+    const bool half = usesHalfSet(options, scale);
+    TextureCache::instance().setHalfSet(half);
+    log("pictures: the %s set (%.2f screen pixels a unit)", half ? "half-size" : "full-size", static_cast<double>(scale));
+}
+
+}  // namespace sdl
 
 int runApplication(Application& app, const RunOptions& options) {
     bool hasScript = !options.scriptPath.empty();

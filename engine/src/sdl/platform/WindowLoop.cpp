@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 
 #include "sdl/platform/AudioStartup.h"
+#include "sdl/platform/HeadlessLoop.h"
 #include "sdl/render/SdlBackend.h"
 #include "zw/Director.h"
 #include "zw/Event.h"
@@ -127,6 +128,7 @@ bool WindowLoop::begin() {
         shutDown();
         return false;
     }
+    chooseAssetSet(options_);
     if (!app_.applicationDidFinishLaunching()) {
         log("window: the game did not launch");
         shutDown();

@@ -53,6 +53,7 @@ std::uint64_t g_frame = 1;
 std::uint64_t g_uses = 0;  // every texture made or drawn counts one
 std::size_t g_handleBytes = 0;
 std::size_t g_budgetBytes = TextureBackend::kDefaultBudgetBytes;
+bool g_halfSet = false;
 
 std::size_t bytesOf(const Texture* t) {
     return static_cast<std::size_t>(t->getPixelsWide()) * static_cast<std::size_t>(t->getPixelsHigh()) * 4;
@@ -99,8 +100,8 @@ SDL_Surface* toArgb(SDL_Surface* s) {
 class TextureImpl : public Texture {
 public:
     TextureImpl(SDL_Surface* s, const std::string& path, bool placeholder, bool opaque, bool fromFile) {
-        width_ = s->w;
-        height_ = s->h;
+        width_ = contentW_ = s->w;
+        height_ = contentH_ = s->h;
         pixels_ = s;
         path_ = path;
         placeholder_ = placeholder;
@@ -110,10 +111,13 @@ public:
         serial_ = nextSerial();
         liveTextures().insert(this);
     }
-    // A picture of a file not decoded yet: its size as the header declares it.
-    TextureImpl(const std::string& path, int width, int height) {
+    // A picture of a file not decoded yet: its size as the header declares it, and
+    // the size it is drawn at (a half-size picture's full-size picture's).
+    TextureImpl(const std::string& path, int width, int height, int contentW, int contentH) {
         width_ = width;
         height_ = height;
+        contentW_ = contentW;
+        contentH_ = contentH;
         path_ = path;
         fromFile_ = true;
         serial_ = nextSerial();
@@ -428,6 +432,42 @@ TextureCache& TextureCache::instance() {
     return *c;
 }
 
+namespace {
+
+std::optional<std::pair<int, int>> usableSize(const std::string& path) {
+    auto size = fileImageSize(path);
+    if (!size) return std::nullopt;
+    const int w = static_cast<int>(std::min<int64_t>(size->width, INT32_MAX));
+    const int h = static_cast<int>(std::min<int64_t>(size->height, INT32_MAX));
+    if (tooLarge(w, h)) return std::nullopt;
+    return std::make_pair(w, h);
+}
+
+// The half-size picture of `full`, or empty when there is none: the same path
+// under the 1x/ folder of the search path that holds it (the deepest, as an asset
+// folder is searched as itself and as its res/), whether it was asked for by name
+// or by its full path (a bitmap font's pages).
+std::string halfPictureFor(const std::string& full) {
+    const std::string* folder = nullptr;
+    for (const std::string& dir : FileUtils::instance().getSearchPaths())
+        if (full.size() > dir.size() && full.compare(0, dir.size(), dir) == 0 && (!folder || dir.size() > folder->size()))
+            folder = &dir;
+    if (!folder) return {};
+    const std::string rel = full.substr(folder->size());
+    if (rel.rfind(TextureCache::kHalfSetFolder, 0) == 0) return {};  // asked for a half picture itself
+    std::string half = *folder + TextureCache::kHalfSetFolder + rel;
+    SDL_RWops* rw = SDL_RWFromFile(half.c_str(), "rb");
+    if (!rw) return {};
+    SDL_RWclose(rw);
+    return half;
+}
+
+}  // namespace
+
+void TextureCache::setHalfSet(bool half) { g_halfSet = half; }
+
+bool TextureCache::halfSet() const { return g_halfSet; }
+
 Texture* TextureCache::addImage(const std::string& name) {
     if (auto* hit = getTextureForKey(name)) return hit;
     std::string full = FileUtils::instance().fullPathForFilename(name);
@@ -435,10 +475,24 @@ Texture* TextureCache::addImage(const std::string& name) {
         warn("Texture: cannot find '%s', drawing a placeholder", name.c_str());
         return remember(name, TextureBackend::placeholder(name));
     }
+    if (g_halfSet) {
+        // Drawn at the full picture's size; a half picture that cannot be read is
+        // passed over for the full one.
+        if (std::string half = halfPictureFor(full); !half.empty()) {
+            if (auto* hit = getTextureForKey(half)) return hit;
+            auto halfSize = usableSize(half);
+            auto fullSize = halfSize ? usableSize(full) : std::nullopt;
+            if (halfSize && fullSize)
+                return remember(half, new TextureImpl(half, halfSize->first, halfSize->second, fullSize->first,
+                                                      fullSize->second));
+            static auto* told = new std::unordered_set<std::string>();
+            if (!halfSize && told->insert(half).second)
+                log("Texture: the half-size '%s' has no readable size, the full-size picture is drawn", half.c_str());
+        }
+    }
     if (auto* hit = getTextureForKey(full)) return hit;
-    if (auto size = fileImageSize(full); size && !tooLarge(static_cast<int>(std::min<int64_t>(size->width, INT32_MAX)),
-                                                           static_cast<int>(std::min<int64_t>(size->height, INT32_MAX))))
-        return remember(full, new TextureImpl(full, static_cast<int>(size->width), static_cast<int>(size->height)));
+    if (auto size = usableSize(full))
+        return remember(full, new TextureImpl(full, size->first, size->second, size->first, size->second));
     // A header that names no size (another format, or a damaged one): decoded now.
     SDL_Surface* s = IMG_Load(full.c_str());
     Texture* tex = s ? TextureBackend::fromSurface(s, full, false, true) : nullptr;
