@@ -385,7 +385,7 @@ int runFailures(const Options& o, const std::string& base, const std::set<std::s
                 "there and passes through %zu states\n",
                 counts[0], counts[1], counts[2], counts[3], counts[4], passed.size());
     std::printf("killcheck: %d calls failed; %d runs ended with exit code 1 and said why, %d played on to the end "
-                "(the program could do without the failed call), %d were killed\n",
+                "after it, %d were killed\n",
                 injected, told, playedOn, killed);
     auto count = [&faultKinds](const char* kind) {
         auto it = faultKinds.find(kind);
