@@ -19,7 +19,7 @@ struct LaunchFlags {
     bool gallery = false;            // --gallery: the engine gallery instead of the game
     bool verbose = false;            // --verbose: every log line on the terminal
     int autoplay = 0;                // --autoplay N: N whole generations played by themselves (0: none)
-    std::string strategy;            // --strategy random|greedy, with --autoplay; empty: random
+    std::string strategy;            // --strategy random|greedy|thrifty, with --autoplay; empty: random
     // --assets full|half|auto; none: auto in the window, full headless (so shots
     // and golden images stay on the full set), full in the browser (it packs only that)
     std::optional<zw::AssetSet> assets;

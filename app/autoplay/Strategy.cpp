@@ -209,6 +209,23 @@ private:
     }
 };
 
+// ---- thrifty ----------------------------------------------------------------------
+
+// The greedy player who never spends a medal and never goes to the secret gym:
+// what the days alone are worth, against which the shop and the gym are measured.
+class ThriftyStrategy : public GreedyStrategy {
+public:
+    explicit ThriftyStrategy(uint32_t seed) : GreedyStrategy(seed) {}
+    const char* name() const override { return "thrifty"; }
+
+    bool answer(Question q) override {
+        if (q == Question::GoToGym || q == Question::TryRemodel) return false;
+        return GreedyStrategy::answer(q);
+    }
+
+    std::vector<int> shoppingList() override { return {}; }
+};
+
 }  // namespace
 
 int Strategy::pick(int n) { return n <= 1 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(rng_); }
@@ -231,9 +248,12 @@ bool Strategy::isVisitDay(bool status) {
 std::unique_ptr<Strategy> Strategy::create(const std::string& name, uint32_t seed) {
     if (name == "random") return std::make_unique<RandomStrategy>(seed);
     if (name == "greedy") return std::make_unique<GreedyStrategy>(seed);
+    if (name == "thrifty") return std::make_unique<ThriftyStrategy>(seed);
     return nullptr;
 }
 
-bool Strategy::isKnown(const std::string& name) { return name == "random" || name == "greedy"; }
+bool Strategy::isKnown(const std::string& name) {
+    return name == "random" || name == "greedy" || name == "thrifty";
+}
 
 }  // namespace autoplay

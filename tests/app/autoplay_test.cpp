@@ -144,7 +144,7 @@ TEST(Autoplay, OneGenerationEndsInTheNextWithTheRebirthsValues) {
 TEST(Autoplay, GenerationsOfPlayWriteTheSaveOnlyInGroupedChanges) {
     // Every outcome is one grouped change, so a kill leaves a state between two
     // outcomes; the check mode reports (and fails the run on) any other write.
-    for (const char* strategy : {"random", "greedy"}) {
+    for (const char* strategy : {"random", "greedy", "thrifty"}) {
         SCOPED_TRACE(strategy);
         TempFolder dir;
         const auto r = zwtest::runProgram(dir.path(),
@@ -156,12 +156,32 @@ TEST(Autoplay, GenerationsOfPlayWriteTheSaveOnlyInGroupedChanges) {
     }
 }
 
+TEST(Autoplay, TheThriftyPlayerNeverBuysNorRemodels) {
+    // Only deliveries (Dope-G) may add an item, and the gym's state never shows a win.
+    TempFolder dir;
+    const auto r = zwtest::runProgram(dir.path(),
+                                      {"--headless", "--fast", "--autoplay", "3", "--strategy", "thrifty", "--seed",
+                                       "5", "--data-dir", (dir.path() / "data").string()},
+                                      {{"ZWOOP_STATE_LOG", (dir.path() / "states.txt").string()}}, 300);
+    ASSERT_EQ(r.exitCode, 0) << r.err.substr(r.err.size() > 2000 ? r.err.size() - 2000 : 0);
+    const std::vector<SavedState> states = readStates(dir.path() / "states.txt");
+    ASSERT_GT(states.size(), 30u);
+    for (const SavedState& s : states) {
+        for (const auto& [id, count] : s.items) {
+            if (id == "3") continue;
+            ASSERT_EQ(count, 0) << "item " << id << " in: " << s.fields.at("items");
+        }
+        const double remodel = s.num("remodel");
+        ASSERT_TRUE(remodel == 0 || remodel == 5) << remodel;
+    }
+}
+
 TEST(Autoplay, FlagsThatDoNotGoTogetherAreRefused) {
     TempFolder dir;
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"--headless", "--autoplay", "0"}, "number of generations"},
         {{"--headless", "--autoplay", "many"}, "number of generations"},
-        {{"--headless", "--autoplay", "1", "--strategy", "best"}, "random or greedy"},
+        {{"--headless", "--autoplay", "1", "--strategy", "best"}, "random, greedy or thrifty"},
         {{"--headless", "--strategy", "greedy"}, "--strategy goes with --autoplay"},
         {{"--fast"}, "--fast goes with --headless"},
         {{"--headless", "--autoplay", "1", "--script", "s.txt"}, "cannot be used together"},
