@@ -63,7 +63,7 @@ std::string applyValue(const std::string& name, const std::string& value, Launch
                    ", not " + quoted(value);
         f.autoplay = n;
     } else if (name == "--strategy") {
-        if (!autoplay::Strategy::isKnown(value)) return "--strategy expects random, greedy or thrifty, not " + quoted(value);
+        if (!autoplay::Strategy::isKnown(value)) return "--strategy expects random, greedy, thrifty or saver, not " + quoted(value);
         f.strategy = value;
     } else if (name == "--assets") {
         if (value == "full") f.assets = zw::AssetSet::Full;
@@ -172,7 +172,7 @@ std::string launchUsage() {
            "  --gallery          the engine gallery instead of the game\n"
            "  --verbose          every log line on the terminal, not only warnings and errors\n"
            "  --autoplay N       play N whole generations by itself, print one line each\n"
-           "  --strategy NAME    autoplay's choices: random (default), greedy or thrifty\n"
+           "  --strategy NAME    autoplay's choices: random (default), greedy, thrifty or saver\n"
            "  --fast             headless: draw only the frames a script captures\n"
            "  --assets SET       pictures: full, half (half-size) or auto (by the screen's pixels;\n"
            "                     the default in the window; headless the default is full)\n"

@@ -2,12 +2,14 @@
 
 #include <cstdio>
 
+#include "BreakScene.h"
 #include "Common.h"
 #include "CustomAlert.h"
 #include "DataManager.h"
 #include "EndLayer.h"
 #include "GameScene.h"
 #include "HowToLayer.h"
+#include "PachiScene.h"
 #include "PowerGaugeSprite.h"
 #include "PrepareLayer.h"
 #include "RemodelingScene.h"
@@ -16,6 +18,7 @@
 #include "StatusScene.h"
 #include "StoryScene.h"
 #include "TrainingChoiceLayer.h"
+#include "TrainingScene.h"
 #include "TypeWriteSprite.h"
 #include "ZwoopMenuLayer.h"
 #include "ZwoopScene.h"
@@ -64,6 +67,14 @@ zw::Node* child(zw::Node* parent, const std::string& name) { return parent ? par
 
 }  // namespace
 
+const char* activityName(int activity) {
+    static const char* const kNames[kActivities] = {
+        "train0", "train1", "train2", "train3",  "train4", "train5", "sleep",
+        "oversleep", "idle", "prize-draw", "parlour", "shop", "gym", "other",
+    };
+    return activity >= 0 && activity < kActivities ? kNames[activity] : "other";
+}
+
 AutoPlayer::AutoPlayer(const AutoPlayOptions& options)
     : options_(options), strategy_(Strategy::create(options.strategy, options.seed)) {
     if (!strategy_) strategy_ = Strategy::create("random", options.seed);
@@ -84,7 +95,8 @@ std::optional<int> AutoPlayer::beginFrame() {
     if (!started_) {
         // The first frame: the game has launched and loaded its state.
         started_ = true;
-        rebornSeen_ = game()->getRebornCount();
+        rebornSeen_ = dayReborn_ = game()->getRebornCount();
+        daySeen_ = game()->getDay();
         generationSince_ = progressSince_ = director().getFrameCount();
     }
     zw::EventDispatcher& events = director().getEventDispatcher();
@@ -95,6 +107,7 @@ std::optional<int> AutoPlayer::beginFrame() {
         return std::nullopt;
     }
     noticeSceneChange();
+    noticeDays();
     noticeRebirth();
     if (finished()) {
         printResults();
@@ -184,12 +197,48 @@ void AutoPlayer::noticeRebirth() {
         GenerationResult r = pending_.value_or(GenerationResult{});
         r.generation = reborn;
         r.medals = game()->getMedal();
+        r.days = days_;
         results_.push_back(r);
         ++generationsDone_;
         generationSince_ = director().getFrameCount();
     }
     pending_.reset();
     rebornSeen_ = reborn;
+    days_ = {};
+    daysPending_ = 0;
+}
+
+void AutoPlayer::noticeDays() {
+    const int reborn = game()->getRebornCount(), day = game()->getDay();
+    if (reborn == dayReborn_ && day > daySeen_) {
+        // Days still waiting for their scene when more pass were spent unseen.
+        days_[ActivityOther] += daysPending_;
+        daysPending_ = day - daySeen_;
+    }
+    dayReborn_ = reborn;
+    daySeen_ = day;
+    if (daysPending_ == 0) return;
+    if (std::optional<int> activity = activityOnScreen()) {
+        days_[static_cast<std::size_t>(*activity)] += daysPending_;
+        daysPending_ = 0;
+    }
+}
+
+std::optional<int> AutoPlayer::activityOnScreen() const {
+    zw::Scene* scene = director().getRunningScene();
+    if (!scene || director().isInTransition()) return std::nullopt;
+    if (auto* training = findKind<TrainingScene>(scene)) return ActivityTraining0 + training->getTrainingIndex();
+    if (auto* night = findKind<BreakScene>(scene))
+        return night->getBreakType() == BreakTypeOversleep ? ActivityOversleep : ActivitySleep;
+    if (findKind<PachiScene>(scene)) return ActivityParlour;
+    if (findKind<ShopScene>(scene)) return ActivityShop;
+    if (findKind<RemodelingScene>(scene)) return ActivityGym;
+    if (auto* room = findKind<GameScene>(scene)) {
+        const zw::Node* box = findNamed(room, TypeWriteSprite::kName);
+        if (box && box->getTag() == GameScene::RunNoMotivation) return ActivityIdle;
+        if (box && box->getTag() == GameScene::RunPrizeCompetition) return ActivityPrizeDraw;
+    }
+    return std::nullopt;
 }
 
 // Done once the last rebirth's story has been told and the new room is reached.
@@ -210,10 +259,13 @@ int AutoPlayer::fail(const std::string& why) {
 }
 
 std::string AutoPlayer::describe(const GenerationResult& r) {
-    return zw::format("generation %d: height %s, title \"%s\", prize %d, medals %d, abilities heart %d tech %d "
-                      "power %d",
-                      r.generation, Common::heightText(r.height, Common::kJumpDecimals, " m").c_str(),
-                      r.title.c_str(), r.prize, r.medals, r.heart, r.tech, r.power);
+    std::string line = zw::format(
+        "generation %d: height %s, title \"%s\", prize %d, medals %d, abilities heart %d tech %d power %d, days",
+        r.generation, Common::heightText(r.height, Common::kJumpDecimals, " m").c_str(), r.title.c_str(), r.prize,
+        r.medals, r.heart, r.tech, r.power);
+    for (int a = 0; a < kActivities; ++a)
+        line += zw::format(" %s %d", activityName(a), r.days[static_cast<std::size_t>(a)]);
+    return line;
 }
 
 void AutoPlayer::printResults() const {

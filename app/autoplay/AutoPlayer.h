@@ -9,7 +9,7 @@
 // button) and of the buttons in front of it: its centre when that is clear. When
 // no point of it is, the key that does the same is pressed. It ends once the given number of rebirths has
 // happened and the next generation's room is reached, printing one line per
-// generation.
+// generation (its result and what its days went to).
 //
 // A screen that offers no way forward for 60 s of game time (the same thing
 // waited for or tapped without effect), a button neither a tap nor a key can
@@ -18,6 +18,7 @@
 // only; one per program.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -53,6 +54,24 @@ struct AutoPlayOptions {
     bool trace = false;    // one log line per tap or key
 };
 
+// What the days of a generation went to, as autoplay saw them: the training of
+// each kind (0..5), a night's sleep, and the whims' outcomes (oversleeping takes
+// two days). A day whose use was not recognised counts as "other".
+enum Activity : int {
+    ActivityTraining0 = 0,  // to ActivityTraining0 + 5
+    ActivitySleep = 6,
+    ActivityOversleep,
+    ActivityIdle,       // the whim with no motivation at all
+    ActivityPrizeDraw,  // the whim of writing postcards for a prize draw
+    ActivityParlour,
+    ActivityShop,
+    ActivityGym,
+    ActivityOther,
+    kActivities
+};
+// Their names in the generation's line, in this order.
+const char* activityName(int activity);
+
 // One championship and the rebirth after it.
 struct GenerationResult {
     int generation = 0;   // the generation that ended (the reborn count after it)
@@ -61,6 +80,7 @@ struct GenerationResult {
     int prize = 0;        // medals won
     int medals = 0;       // medals after the prize
     int heart = 0, tech = 0, power = 0;  // at the championship
+    std::array<int, kActivities> days{};  // days spent on each activity
 };
 
 class AutoPlayer {
@@ -142,6 +162,11 @@ private:
     void perform(const Step& step);
     void noticeSceneChange();
     void noticeRebirth();
+    // Counts the days that passed since the last frame towards what they were
+    // spent on: the day moves on as the scene it is spent in is made, so the days
+    // wait for that scene (or the room's run) to show.
+    void noticeDays();
+    std::optional<int> activityOnScreen() const;
     bool finished();
     int fail(const std::string& why);
     void printResults() const;
@@ -154,6 +179,9 @@ private:
     std::optional<GenerationResult> pending_;  // the championship seen, the rebirth to come
     int rebornSeen_ = 0;
     int generationsDone_ = 0;
+    // Days of the generation under way, by activity, and those not yet placed.
+    std::array<int, kActivities> days_{};
+    int dayReborn_ = 0, daySeen_ = 0, daysPending_ = 0;
 
     // Input in progress: a touch lifts at the start of the next frame.
     bool touchDown_ = false;

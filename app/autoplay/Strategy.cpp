@@ -226,6 +226,39 @@ public:
     std::vector<int> shoppingList() override { return {}; }
 };
 
+// ---- saver ------------------------------------------------------------------------
+
+// The greedy player who puts every medal into the items that stay for good, the
+// dumbbell (power) and the headband (heart), and none into what a rebirth takes
+// away: whether the slow climb of the permanent levels pays. The next level bought
+// is the one with the most height for its price (power counts in full, heart by
+// half); the gym as greedy goes there.
+class SaverStrategy : public GreedyStrategy {
+public:
+    explicit SaverStrategy(uint32_t seed) : GreedyStrategy(seed) {}
+    const char* name() const override { return "saver"; }
+
+    std::vector<int> shoppingList() override {
+        constexpr int kDumbbell = 2, kHeadband = 0;
+        std::vector<int> list;
+        int medals = game()->getMedal();
+        // A shop visit buys one level of each at most: the price shown is that of the
+        // next level, and a second level would cost more than the list knows.
+        bool dumbbell = canStillBuy(kDumbbell), headband = canStillBuy(kHeadband);
+        while (dumbbell || headband) {
+            const int dumbbellPrice = dumbbell ? game()->getItemPrice(kDumbbell, shopEntryDay()) : 0;
+            const int headbandPrice = headband ? game()->getItemPrice(kHeadband, shopEntryDay()) : 0;
+            const bool power = dumbbell && (!headband || dumbbellPrice <= 2 * headbandPrice);
+            const int price = power ? dumbbellPrice : headbandPrice;
+            (power ? dumbbell : headband) = false;
+            if (price <= 0 || price > medals) continue;
+            medals -= price;
+            list.push_back(power ? kDumbbell : kHeadband);
+        }
+        return list;
+    }
+};
+
 }  // namespace
 
 int Strategy::pick(int n) { return n <= 1 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(rng_); }
@@ -249,11 +282,12 @@ std::unique_ptr<Strategy> Strategy::create(const std::string& name, uint32_t see
     if (name == "random") return std::make_unique<RandomStrategy>(seed);
     if (name == "greedy") return std::make_unique<GreedyStrategy>(seed);
     if (name == "thrifty") return std::make_unique<ThriftyStrategy>(seed);
+    if (name == "saver") return std::make_unique<SaverStrategy>(seed);
     return nullptr;
 }
 
 bool Strategy::isKnown(const std::string& name) {
-    return name == "random" || name == "greedy" || name == "thrifty";
+    return name == "random" || name == "greedy" || name == "thrifty" || name == "saver";
 }
 
 }  // namespace autoplay

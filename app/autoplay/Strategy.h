@@ -1,10 +1,11 @@
 // How autoplay makes the player's choices. A strategy reads the game state (never
 // writes it) and answers each question a scene asks; the driver (AutoPlayer) then
-// makes the taps. Three are built in:
+// makes the taps. Four are built in:
 //   "random": any legal choice, weighted so that every scene and answer comes up;
 //   "greedy": the choice of best expected gain for the championship's height,
 //             which grows with power + heart / 2 (technique slows the gauge);
-//   "thrifty": greedy, but it buys nothing and never goes to the secret gym.
+//   "thrifty": greedy, but it buys nothing and never goes to the secret gym;
+//   "saver": greedy's days, but it buys only the levels that stay for good.
 // All visit the status screen and the settings (with the how-to pages) on a day
 // or two of every generation. Decisions draw from the strategy's own random
 // source, seeded, so a seeded run repeats itself; the game's draws are untouched.

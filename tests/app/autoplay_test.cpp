@@ -82,10 +82,19 @@ TEST(Autoplay, OneGenerationEndsInTheNextWithTheRebirthsValues) {
 
     std::smatch m;
     const std::regex line(R"re(generation 1: height ([0-9.]+) m, title "([^"]+)", prize (\d+), medals (\d+), )re"
-                          R"re(abilities heart (\d+) tech (\d+) power (\d+)\n)re");
+                          R"re(abilities heart (\d+) tech (\d+) power (\d+), days((?: [a-z0-9-]+ \d+)+)\n)re");
     ASSERT_TRUE(std::regex_match(r.out, m, line)) << "one line for the one generation: " << r.out;
     const double height = std::stod(m[1]);
     const int prize = std::stoi(m[3]), medals = std::stoi(m[4]);
+    // Days 1 to 29 are each spent on something seen; day 30 is the championship.
+    std::map<std::string, int> days;
+    std::istringstream counts(m[8].str());
+    for (std::string name; counts >> name;) counts >> days[name];
+    int spent = 0;
+    for (const auto& [name, n] : days) spent += n;
+    EXPECT_EQ(spent, 29) << m[8];
+    EXPECT_EQ(days["other"], 0) << m[8];
+    EXPECT_EQ(days.size(), 14u) << "every activity is listed, none twice: " << m[8];
 
     // The states just before and just after the rebirth, and the last one written.
     const std::vector<SavedState> states = readStates(dir.path() / "states.txt");
@@ -141,10 +150,12 @@ TEST(Autoplay, OneGenerationEndsInTheNextWithTheRebirthsValues) {
     zw::Settings::instance().close();
 }
 
-TEST(Autoplay, GenerationsOfPlayWriteTheSaveOnlyInGroupedChanges) {
+TEST(Autoplay, GenerationsOfPlayWriteTheSaveOnlyInGroupedChangesAndAccountForEveryDay) {
     // Every outcome is one grouped change, so a kill leaves a state between two
     // outcomes; the check mode reports (and fails the run on) any other write.
-    for (const char* strategy : {"random", "greedy", "thrifty"}) {
+    // Each generation's days 1 to 29 went to something autoplay saw, whims included.
+    const std::regex days(R"re(, days((?: [a-z0-9-]+ \d+)+)$)re");
+    for (const char* strategy : {"random", "greedy", "thrifty", "saver"}) {
         SCOPED_TRACE(strategy);
         TempFolder dir;
         const auto r = zwtest::runProgram(dir.path(),
@@ -153,6 +164,24 @@ TEST(Autoplay, GenerationsOfPlayWriteTheSaveOnlyInGroupedChanges) {
                                           {{"ZWOOP_CHECK_GROUPED", "1"}}, 300);
         EXPECT_EQ(r.exitCode, 0) << r.err.substr(r.err.size() > 2000 ? r.err.size() - 2000 : 0);
         EXPECT_EQ(r.err.find("save check:"), std::string::npos) << r.err.substr(r.err.find("save check:"), 200);
+        std::istringstream lines(r.out);
+        int generations = 0;
+        for (std::string line; std::getline(lines, line);) {
+            std::smatch m;
+            if (!std::regex_search(line, m, days)) continue;
+            ++generations;
+            std::istringstream counts(m[1].str());
+            int spent = 0, other = -1;
+            for (std::string name; counts >> name;) {
+                int n = 0;
+                counts >> n;
+                spent += n;
+                if (name == "other") other = n;
+            }
+            EXPECT_EQ(spent, 29) << line;
+            EXPECT_EQ(other, 0) << line;
+        }
+        EXPECT_EQ(generations, 3) << r.out;
     }
 }
 
@@ -181,7 +210,7 @@ TEST(Autoplay, FlagsThatDoNotGoTogetherAreRefused) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"--headless", "--autoplay", "0"}, "number of generations"},
         {{"--headless", "--autoplay", "many"}, "number of generations"},
-        {{"--headless", "--autoplay", "1", "--strategy", "best"}, "random, greedy or thrifty"},
+        {{"--headless", "--autoplay", "1", "--strategy", "best"}, "random, greedy, thrifty or saver"},
         {{"--headless", "--strategy", "greedy"}, "--strategy goes with --autoplay"},
         {{"--fast"}, "--fast goes with --headless"},
         {{"--headless", "--autoplay", "1", "--script", "s.txt"}, "cannot be used together"},
