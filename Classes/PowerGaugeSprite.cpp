@@ -61,8 +61,12 @@ void PowerGaugeSprite::setBar(zw::Sprite* mask) { bar = mask; }
 
 float PowerGaugeSprite::halfCycleSeconds() {
     DataManager* game = DataManager::sharedManager();
+    return halfCycleSeconds(game->getTech(), game->getHeart());
+}
+
+float PowerGaugeSprite::halfCycleSeconds(int tech, int heart) {
     // The sum truncates the halved heart; only the division is in floating point.
-    const int sum = game->getTech() + game->getHeart() / 2;
+    const int sum = tech + heart / 2;
     const float t = static_cast<float>(sum) / 255.f;
     return t > kShortestHalfCycle ? t : kShortestHalfCycle;
 }

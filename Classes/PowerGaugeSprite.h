@@ -18,8 +18,9 @@ public:
     void startBarAnimation();
     // Freezes the mask and stores (power + heart / 2) x fill as the game's score.
     void stopBarAnimation();
-    // Seconds of one fall (or rise) for the current abilities.
+    // Seconds of one fall (or rise) for the current abilities, or for these.
     static float halfCycleSeconds();
+    static float halfCycleSeconds(int tech, int heart);
 
     const char* kindName() const override { return "PowerGaugeSprite"; }
 

@@ -1,9 +1,11 @@
 #include "autoplay/Strategy.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "DataManager.h"
 #include "ItemCatalogue.h"
+#include "PowerGaugeSprite.h"
 #include "RemodelingScene.h"
 
 namespace autoplay {
@@ -175,28 +177,57 @@ public:
 
     bool statusBeforeJump() override { return false; }
 
-    // Stops at the frame nearest the top: while the fill rises, when the next
-    // frame would already have turned below this one.
-    bool stopGauge(float fill, float previousFill, float /*seconds*/) override {
+    // A person's hand, not a machine's: she aims at the top of the gauge and taps
+    // early or late by a timing error drawn anew for each jump (normal, kHandSeconds
+    // to either side), so she loses the fill the gauge covers in that time. A slow
+    // gauge (high technique and heart) forgives the same error more.
+    bool stopGauge(float fill, float previousFill, float seconds) override {
+        if (!aiming_ || seconds < lastSeconds_) {
+            aiming_ = true;
+            error_ = static_cast<float>(normal(kHandSeconds));
+            risen_ = topPassed_ = false;
+        }
+        lastSeconds_ = seconds;
         const float step = fill - previousFill;
-        if (fill >= 0.999f) return true;
-        if (step <= 0.f) return false;
-        const float next = fill + step <= 1.f ? fill + step : 2.f - (fill + step);
-        return fill >= next;
+        if (step > 0.f) risen_ = true;  // the gauge starts full and falls first
+        if (!risen_) return false;
+        if (step < 0.f || fill >= 0.999f) topPassed_ = true;
+        const float missed = std::min(std::fabs(error_) / PowerGaugeSprite::halfCycleSeconds(), 0.95f);
+        // Early: on the way up. Late, or a top that came before the early tap: on the way down.
+        const bool stop = error_ < 0.f && !topPassed_ ? fill >= 1.f - missed : topPassed_ && fill <= 1.f - missed;
+        if (stop) aiming_ = false;
+        return stop;
     }
 
     bool skipStory() override { return true; }
 
 private:
     static constexpr float kWorthADay = 3.f;
+    // How far from the top a practised thumb taps, one standard deviation.
+    static constexpr double kHandSeconds = 0.05;
+    bool aiming_ = false, risen_ = false, topPassed_ = false;
+    float error_ = 0.f, lastSeconds_ = 0.f;
 
-    // The height a training is expected to add: power, half the heart and a little
-    // technique, times the chance, with a third of successes big (1.5 times).
+    // The launch with these abilities, by this hand: power and half the heart,
+    // times the fill left after the mean timing error on a gauge of that speed.
+    static float expectedFill(int heart, int tech) {
+        const float meanError = static_cast<float>(kHandSeconds * std::sqrt(2.0 / 3.14159265358979));
+        return 1.f - std::min(meanError / PowerGaugeSprite::halfCycleSeconds(tech, heart), 0.95f);
+    }
+    static float expectedLaunch(int power, int heart, int tech) {
+        return (static_cast<float>(power) + static_cast<float>(heart) / 2.f) * expectedFill(heart, tech);
+    }
+
+    // What a training is expected to add to the launch, in ability points at today's
+    // fill: power, half the heart, and the technique and heart that slow the gauge,
+    // times the chance, with a third of successes big (1.5 times).
     static float expectedGain(int kind) {
         DataManager* g = game();
         const std::vector<int> gains = g->getTrainingEffects(kind);
-        const float value = static_cast<float>(gains[2]) + static_cast<float>(gains[0]) * 0.5f +
-                            static_cast<float>(gains[1]) * 0.1f;
+        const int power = g->getPower(), heart = g->getHeart(), tech = g->getTech();
+        const float value = (expectedLaunch(power + gains[2], heart + gains[0], tech + gains[1]) -
+                             expectedLaunch(power, heart, tech)) /
+                            expectedFill(heart, tech);
         const float big = owns(kLuckItem) ? 0.4f : 0.33f;
         return g->calcuateSuccess(kind) / 100.f * value * (1.f + big * 0.5f);
     }
@@ -264,6 +295,8 @@ public:
 int Strategy::pick(int n) { return n <= 1 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(rng_); }
 
 bool Strategy::chance(double p) { return std::uniform_real_distribution<double>(0.0, 1.0)(rng_) < p; }
+
+double Strategy::normal(double sigma) { return std::normal_distribution<double>(0.0, sigma)(rng_); }
 
 bool Strategy::isVisitDay(bool status) {
     DataManager* g = game();

@@ -3,7 +3,8 @@
 // makes the taps. Four are built in:
 //   "random": any legal choice, weighted so that every scene and answer comes up;
 //   "greedy": the choice of best expected gain for the championship's height,
-//             which grows with power + heart / 2 (technique slows the gauge);
+//             which grows with power + heart / 2 (technique slows the gauge),
+//             and a person's timing on the gauge;
 //   "thrifty": greedy, but it buys nothing and never goes to the secret gym;
 //   "saver": greedy's days, but it buys only the levels that stay for good.
 // All visit the status screen and the settings (with the how-to pages) on a day
@@ -85,6 +86,8 @@ public:
     // 0..n-1 from the strategy's own source.
     int pick(int n);
     bool chance(double p);
+    // Normally distributed around 0.
+    double normal(double sigma);
 
     static std::unique_ptr<Strategy> create(const std::string& name, uint32_t seed);
     static bool isKnown(const std::string& name);
