@@ -468,11 +468,16 @@ void DataManager::createDayEvents() {
             }
             dayEvents[std::to_string(d)] = zw::Value(event);
         }
-        if (state == zw::FileUtils::SaveFileState::Lost && day > 1) {
-            // The days already lived are not played again (the opening story among them).
+        if (day > 1) {
+            // A calendar drawn for a game under way (lost, or deleted while the game was
+            // not running): the days already lived are not played again, the opening
+            // story among them, just as a past day's fixed event is done at load.
             const int lived = std::min(day, kDaysPerGeneration) - 1;
             for (int d = 1; d <= lived; ++d) dayEvents[std::to_string(d)] = zw::Value(static_cast<int>(DayEventDone));
-            zw::log("save: the calendar was lost; a new one is drawn with days 1 to %d done", lived);
+            const char* how = state == zw::FileUtils::SaveFileState::Missing      ? "missing"
+                              : state == zw::FileUtils::SaveFileState::Unreadable ? "unreadable"
+                                                                                  : "lost";
+            zw::log("save: the calendar was %s; a new one is drawn with days 1 to %d done", how, lived);
         }
         // A file that could not be read is left alone rather than overwritten blind.
         if (state != zw::FileUtils::SaveFileState::Unreadable) saveDayEvents();
