@@ -79,7 +79,7 @@ bool SaveCheck::isItemCount(const zw::Value& v) {
 
 bool SaveCheck::keepsUnknownItemCount(const std::string& id, const zw::Value& v) {
     if (isItemCount(v)) return true;
-    zw::log("save: item \"%s\", which the catalogue does not hold, had %s, not %s; dropped",
+    zw::log("save: item \"%s\", which the catalogue does not hold, had %s, not a count (%s); dropped",
             zw::printable(id, 40).c_str(), describe(v).c_str(), rangeText(kItemCount).c_str());
     return false;
 }
