@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <optional>
+#include <set>
 #include <utility>
 
 #include "Common.h"
@@ -420,20 +421,32 @@ void DataManager::initItems() {
     zw::FileUtils::SaveFileState state = zw::FileUtils::SaveFileState::Missing;
     itemCounts = save().readList(kItemCountsFile, state);
     bool repaired = state == zw::FileUtils::SaveFileState::Lost;
+    std::set<std::string> catalogued;
     for (std::size_t pos = 0; pos < itemData.size(); ++pos) {
         const zw::ValueMap* item = catalogueEntry(static_cast<int>(pos));
         if (!item || !item->count("ID")) continue;
         const std::string key = fieldOf(*item, "ID").asString();
+        catalogued.insert(key);
         auto it = itemCounts.find(key);
         int count = 0;
         if (it != itemCounts.end()) {
             const std::string what = "item \"" + key + "\" count";
-            const Field field{what.c_str(), true, 0.0, INT_MAX};
+            const Field field{what.c_str(), SaveCheck::kItemCount.whole, SaveCheck::kItemCount.lo,
+                              SaveCheck::kItemCount.hi};
             const SaveCheck::Checked c = SaveCheck::checkValue(field, it->second, zero);
             count = static_cast<int>(c.value);
             repaired = repaired || c.repaired;
         }
         itemCounts[key] = zw::Value(count);
+    }
+    // IDs the catalogue does not know stay as they are, as long as they hold a count.
+    for (auto it = itemCounts.begin(); it != itemCounts.end();) {
+        if (catalogued.count(it->first) || SaveCheck::keepsUnknownItemCount(it->first, it->second)) {
+            ++it;
+            continue;
+        }
+        it = itemCounts.erase(it);
+        repaired = true;
     }
     // A file that could not be read is left alone rather than overwritten blind.
     if (repaired && state != zw::FileUtils::SaveFileState::Unreadable) saveItemCounts();
@@ -468,11 +481,16 @@ void DataManager::createDayEvents() {
             }
             dayEvents[std::to_string(d)] = zw::Value(event);
         }
-        if (state == zw::FileUtils::SaveFileState::Lost && day > 1) {
-            // The days already lived are not played again (the opening story among them).
+        if (day > 1) {
+            // A calendar drawn for a game under way (lost, or deleted while the game was
+            // not running): the days already lived are not played again, the opening
+            // story among them, just as a past day's fixed event is done at load.
             const int lived = std::min(day, kDaysPerGeneration) - 1;
             for (int d = 1; d <= lived; ++d) dayEvents[std::to_string(d)] = zw::Value(static_cast<int>(DayEventDone));
-            zw::log("save: the calendar was lost; a new one is drawn with days 1 to %d done", lived);
+            const char* how = state == zw::FileUtils::SaveFileState::Missing      ? "missing"
+                              : state == zw::FileUtils::SaveFileState::Unreadable ? "unreadable"
+                                                                                  : "lost";
+            zw::log("save: the calendar was %s; a new one is drawn with days 1 to %d done", how, lived);
         }
         // A file that could not be read is left alone rather than overwritten blind.
         if (state != zw::FileUtils::SaveFileState::Unreadable) saveDayEvents();

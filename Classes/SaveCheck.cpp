@@ -71,6 +71,19 @@ SaveCheck::Checked SaveCheck::checkValue(const Field& f, const std::optional<zw:
     return c;
 }
 
+bool SaveCheck::isItemCount(const zw::Value& v) {
+    const bool numeric = v.getType() == zw::Value::Type::Integer || v.getType() == zw::Value::Type::Real;
+    const double x = numeric ? v.asDouble() : 0.0;
+    return numeric && std::isfinite(x) && std::trunc(x) == x && x >= kItemCount.lo && x <= kItemCount.hi;
+}
+
+bool SaveCheck::keepsUnknownItemCount(const std::string& id, const zw::Value& v) {
+    if (isItemCount(v)) return true;
+    zw::log("save: item \"%s\", which the catalogue does not hold, had %s, not a count (%s); dropped",
+            zw::printable(id, 40).c_str(), describe(v).c_str(), rangeText(kItemCount).c_str());
+    return false;
+}
+
 SaveCheck::Checked SaveCheck::checkGameValue(const Field& f, const std::optional<zw::Value>& stored,
                                              const std::function<double()>& firstLaunch) {
     Checked c = checkValue(f, stored, firstLaunch);

@@ -5,6 +5,7 @@
 // grouped change (docs/ARCHITECTURE.md, "The save").
 #pragma once
 
+#include <climits>
 #include <functional>
 #include <optional>
 #include <string>
@@ -32,6 +33,14 @@ public:
     // repaired like impossible.
     static Checked checkGameValue(const Field& field, const std::optional<zw::Value>& stored,
                                   const std::function<double()>& firstLaunch);
+    // What an item count may hold: a whole number, 0 and up.
+    static constexpr Field kItemCount{"item count", true, 0.0, static_cast<double>(INT_MAX)};
+    // Whether `stored` is an item count as it stands, needing no repair.
+    static bool isItemCount(const zw::Value& stored);
+    // The count of an ID the catalogue does not know: kept as it is while it is a
+    // count (a later catalogue may know the ID); false with a log line when it
+    // holds anything else, and the entry goes.
+    static bool keepsUnknownItemCount(const std::string& id, const zw::Value& stored);
     // A stored value's description for a log line.
     static std::string describe(const zw::Value& v);
 

@@ -1,6 +1,7 @@
 // The save as a launch loads it (SaveStore, SaveCheck, DataManager): the bytes
 // make a save folder, the game is launched on it twice, and whatever the folder
-// held, after the first launch every value is in its range, the calendar has its
+// held, after the first launch every value is in its range (every item count, an
+// ID the catalogue knows or not, a whole number 0 and up), the calendar has its
 // thirty days with the championship on day 30, no record of files is left, and
 // the second launch finds nothing to repair and changes nothing.
 //
@@ -152,7 +153,9 @@ std::string stateOf(DataManager* g, std::string& fault) {
     }
     auto last = calendar.find("30");
     need(last != calendar.end() && last->second.asInt() == DayEventChampionship, "no championship on day 30");
-    for (const auto& [id, count] : g->getItemCounts()) need(count.asInt() >= 0, "an item count below 0");
+    // Every entry, a catalogue ID's or not, holds a whole number 0 and up.
+    for (const auto& [id, count] : g->getItemCounts())
+        need(SaveCheck::isItemCount(count), "an item count that is not a whole number 0 and up");
 
     std::ostringstream s;
     s << g->getDay() << ' ' << g->getHp() << ' ' << g->getHeart() << ' ' << g->getTech() << ' ' << g->getPower() << ' '

@@ -76,16 +76,33 @@ TEST_F(Calendar, MarkingTodayDoneIsSaved) {
     EXPECT_TRUE(log.contains("イベントセーブ成功"));
 }
 
-TEST_F(Calendar, DeletedFileGivesANewCalendarAndKeepsTheDay) {
-    DataManager* g = game();
-    g->setDay(1);
-    g->setDayEventDone();
-    g->setDay(12);
-    std::filesystem::remove(dir + DataManager::kDayEventsFile);
-    g = relaunch();
-    EXPECT_EQ(g->getDay(), 12);
-    EXPECT_EQ(eventOf(g->getDayEvents(), 1), DayEventFirstDay);
-    EXPECT_TRUE(writableExists(DataManager::kDayEventsFile));
+TEST_F(Calendar, DeletedFileGivesANewCalendarWithTheDaysLivedDone) {
+    // The calendar deleted while the game is not running: a new one is drawn with
+    // the day kept, and the days before today count as played (on day 1 the first
+    // day's event is still to come), so the next launch finds nothing to repair.
+    for (int today : {1, 2, 10, 12, 30}) {  // one game, its day moved on between cases
+        SCOPED_TRACE("day " + std::to_string(today));
+        DataManager* g = game();
+        g->groupedChange([g, today] { g->setDay(today); });
+        DataManager::destroyForTests();
+        std::filesystem::remove(dir + DataManager::kDayEventsFile);
+        std::filesystem::remove(dir + std::string(DataManager::kDayEventsFile) + ".bak");
+        zw::LogCapture log;
+        g = relaunch();
+        EXPECT_EQ(g->getDay(), today);
+        const zw::ValueMap calendar = g->getDayEvents();
+        ASSERT_EQ(calendar.size(), 30u);
+        for (int d = 1; d < today; ++d) EXPECT_EQ(eventOf(calendar, d), DayEventDone) << "day " << d;
+        for (int d = today; d <= 30; ++d) {
+            const int fixed = DataManager::getFixedEvent(d);
+            if (fixed != DayEventNone) EXPECT_EQ(eventOf(calendar, d), fixed) << "day " << d;
+        }
+        EXPECT_EQ(readWritable(DataManager::kDayEventsFile), calendar);
+        log.clear();
+        g = relaunch();
+        EXPECT_EQ(g->getDayEvents(), calendar);
+        for (const std::string& line : log.lines()) EXPECT_NE(line.rfind("save: ", 0), 0u) << line;
+    }
 }
 
 TEST_F(Calendar, StoredCalendarMissingDaysIsCompletedWithoutDraws) {

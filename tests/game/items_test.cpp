@@ -67,18 +67,46 @@ TEST_F(Items, AddItemChangesTheCountAndSavesIt) {
     EXPECT_TRUE(log.contains("アイテムデータを保存成功"));
 }
 
-TEST_F(Items, EveryCatalogueIdHasACountAndUnknownIdsAreKept) {
+TEST_F(Items, EveryCatalogueIdHasACountAndUnknownIdsKeepOnlyACount) {
+    // An ID the catalogue does not know keeps its entry (a later catalogue may
+    // know it) while it holds a count; any other value goes, with its log line.
+    struct Case {
+        const char* id;
+        const char* stored;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"42", "<integer>5</integer>", true},        {"43", "<integer>0</integer>", true},
+        {"44", "<real>2</real>", true},              {"29", "<integer>-7</integer>", false},
+        {"30", "<real>2.5</real>", false},           {"31", "<string>many</string>", false},
+        {"32", "<integer>99999999999</integer>", false}, {"33", "<real>nan</real>", false},
+        {"34", "<dict/>", false},                    {"35", "<true/>", false},
+    };
     game();
-    writeFile(dir + DataManager::kItemCountsFile,
-              "<dict><key>2</key><integer>4</integer><key>42</key><integer>5</integer></dict>");
+    std::string body = "<dict><key>2</key><integer>4</integer>";
+    for (const Case& c : cases) body += std::string("<key>") + c.id + "</key>" + c.stored;
+    writeFile(dir + DataManager::kItemCountsFile, body + "</dict>");
+    zw::LogCapture log;
     DataManager* g = relaunch();
     for (int id = 0; id < 8; ++id) EXPECT_EQ(g->getItemCounts().count(std::to_string(id)), 1u) << id;
     EXPECT_EQ(g->getItemCount("2"), 4);
+    const zw::ValueMap file = readWritable(DataManager::kItemCountsFile);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + " = " + c.stored);
+        EXPECT_EQ(g->getItemCounts().count(c.id), c.kept ? 1u : 0u);
+        EXPECT_EQ(file.count(c.id), c.kept ? 1u : 0u);
+        const std::string line = std::string("save: item \"") + c.id + "\"";
+        EXPECT_EQ(log.contains(line), !c.kept);
+    }
     EXPECT_EQ(g->getItemCount("42"), 5);
+    EXPECT_EQ(g->getItemCount("44"), 2);
 
     g->addItem("3", 1);
     EXPECT_EQ(readWritable(DataManager::kItemCountsFile).at("42").asInt(), 5);
-    EXPECT_EQ(relaunch()->getItemCount("42"), 5);
+    log.clear();
+    g = relaunch();
+    EXPECT_EQ(g->getItemCount("42"), 5);
+    EXPECT_FALSE(log.contains("save: "));
 }
 
 }  // namespace
