@@ -95,7 +95,9 @@ TEST_F(Calendar, DeletedFileGivesANewCalendarWithTheDaysLivedDone) {
         for (int d = 1; d < today; ++d) EXPECT_EQ(eventOf(calendar, d), DayEventDone) << "day " << d;
         for (int d = today; d <= 30; ++d) {
             const int fixed = DataManager::getFixedEvent(d);
-            if (fixed != DayEventNone) EXPECT_EQ(eventOf(calendar, d), fixed) << "day " << d;
+            if (fixed != DayEventNone) {
+                EXPECT_EQ(eventOf(calendar, d), fixed) << "day " << d;
+            }
         }
         EXPECT_EQ(readWritable(DataManager::kDayEventsFile), calendar);
         log.clear();
