@@ -21,6 +21,9 @@
 
 namespace {
 
+// The headband's first level in res/ItemData.plist, as the shop shows it.
+constexpr int kHeadbandPrice = 7;
+
 class ShopTest : public SceneTest {
 protected:
     ShopScene* open() {
@@ -109,11 +112,11 @@ TEST_F(ShopTest, DaysEndingInFiveGreetWithTheDiscountAndTakeAFifthOff) {
     struct Case {
         int day;
         bool discount;
-        const char* headband;  // base 10
+        const char* headband;  // kHeadbandPrice, a fifth off on a sale day
         const char* dope;      // base 4
     };
-    const Case cases[] = {{5, true, "×8", "×3"},    {15, true, "×8", "×3"},   {25, true, "×8", "×3"},
-                          {10, false, "×10", "×4"}, {20, false, "×10", "×4"}, {4, false, "×10", "×4"}};
+    const Case cases[] = {{5, true, "×5", "×3"},   {15, true, "×5", "×3"},  {25, true, "×5", "×3"},
+                          {10, false, "×7", "×4"}, {20, false, "×7", "×4"}, {4, false, "×7", "×4"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.day);
         game()->setDay(c.day);
@@ -166,16 +169,16 @@ TEST_F(ShopTest, APermanentItemShowsItsNextLevelAndCostsMoreEachTime) {
     game()->setDay(4);
     openPanel();
     EXPECT_EQ(text("titleLabel"), "-Headband of Grit Lv1-");
-    EXPECT_EQ(text("priceLabel"), "×10");
+    EXPECT_EQ(text("priceLabel"), zw::format("×%d", kHeadbandPrice));
     buySelected();
     EXPECT_EQ(text("titleLabel"), "-Headband of Grit Lv2-");
-    EXPECT_EQ(text("priceLabel"), "×20");
+    EXPECT_EQ(text("priceLabel"), zw::format("×%d", 2 * kHeadbandPrice));
     EXPECT_EQ(game()->getItemCount("0"), 1);
-    EXPECT_EQ(game()->getMedal(), 90);
-    EXPECT_EQ(shop()->getTopBar()->medalLabel->getString(), "×90");
+    EXPECT_EQ(game()->getMedal(), 100 - kHeadbandPrice);
+    EXPECT_EQ(shop()->getTopBar()->medalLabel->getString(), zw::format("×%d", 100 - kHeadbandPrice));
     buySelected();
     EXPECT_EQ(text("titleLabel"), "-Headband of Grit Lv3-");
-    EXPECT_EQ(game()->getMedal(), 70);
+    EXPECT_EQ(game()->getMedal(), 100 - 3 * kHeadbandPrice);
 }
 
 TEST_F(ShopTest, MoneyIsCheckedWhenBuyIsPressed) {
@@ -183,7 +186,7 @@ TEST_F(ShopTest, MoneyIsCheckedWhenBuyIsPressed) {
         int medals;
         bool bought;
     };
-    for (const Case& c : {Case{10, true}, Case{9, false}, Case{0, false}}) {
+    for (const Case& c : {Case{kHeadbandPrice, true}, Case{kHeadbandPrice - 1, false}, Case{0, false}}) {
         SCOPED_TRACE(c.medals);
         game()->setDay(4);
         game()->setMedal(c.medals);
@@ -193,14 +196,14 @@ TEST_F(ShopTest, MoneyIsCheckedWhenBuyIsPressed) {
         advance(0.2);
         if (c.bought) {
             EXPECT_EQ(shop()->getPurchaseMessage(),
-                      "'That's 10 medals.\nTie it on and your spirit never breaks!\n"
+                      zw::format("'That's %d medals.\nTie it on and your spirit never breaks!\n", kHeadbandPrice) +
                       "It stays with you through rebirth!'");
             answer("Buy");
         } else {
             EXPECT_TRUE(alertSays("'You're short on medals.'"));
             answer("OK");
         }
-        EXPECT_EQ(game()->getMedal(), c.bought ? c.medals - 10 : c.medals);
+        EXPECT_EQ(game()->getMedal(), c.bought ? c.medals - kHeadbandPrice : c.medals);
         EXPECT_EQ(game()->getItemCount("0"), c.bought ? 1 : 0);
     }
 }
@@ -272,7 +275,8 @@ TEST_F(ShopTest, AConfirmationGoneWithoutAnAnswerBuysNothing) {
 }
 
 // Money and item land together: after a kill at any step of the purchase the next
-// launch finds the heroine before it (20 medals, no headband) or after it (10, one).
+// launch finds the heroine before it (20 medals, no headband) or after it (one, 20
+// medals less its price).
 TEST_F(ShopTest, APurchaseKilledAtAnyStepIsWholeOrNotAtAll) {
     game()->setDay(4);
     game()->setMedal(20);
@@ -288,10 +292,11 @@ TEST_F(ShopTest, APurchaseKilledAtAnyStepIsWholeOrNotAtAll) {
         const bool killed = killedAtStep(k, [this] { answer("Buy"); });
         DataManager::destroyForTests();
         const std::string state = zw::format("medal %d, headbands %d", game()->getMedal(), game()->getItemCount("0"));
-        EXPECT_TRUE(state == "medal 20, headbands 0" || state == "medal 10, headbands 1") << state;
+        const std::string after = zw::format("medal %d, headbands 1", 20 - kHeadbandPrice);
+        EXPECT_TRUE(state == "medal 20, headbands 0" || state == after) << state;
         ++outcomes[state];
         if (!killed) {
-            EXPECT_EQ(state, "medal 10, headbands 1");
+            EXPECT_EQ(state, after);
             break;
         }
     }
