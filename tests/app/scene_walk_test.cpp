@@ -78,7 +78,7 @@ const Walk kWalks[] = {
      {{5, 0}, {6, 0}},
      room(5) + "key 2\n" + answer("Act on a whim today?", "Yes") + next(1) + enter("~Shop 55~") + next(2) +
          "wait-until \"'Welcome!'\" 5\n" + next(2) + "wait-until \"Leave\" 3\ntap \"Buy\"\n" +
-         answer("Pass", "Buy") + "wait 0.3\nexpect \"×16\"\ntap \"Leave\"\n" +
+         answer("Pass", "Buy") + "wait 0.3\nexpect \"×11\"\ntap \"Leave\"\n" +  // level 2 on sale
          answer("Guess I'll head home.", "Go home") + next(1) + room(6)},
     {"the parlour on day 11",
      {{"firstDay", 1}, {"day", 11}},
