@@ -356,6 +356,37 @@ TEST_F(Textures, HalfSetPicturesDrawAtTheFullPicturesSize) {
     EXPECT_TRUE(logs().lines().empty());
 }
 
+// A name asked for again is the texture it was found as, with no file looked at;
+// once the search paths or the set change, it is looked up anew.
+TEST_F(Textures, ANameIsLookedUpAnewWhenTheSearchPathsOrTheSetChange) {
+    namespace fs = std::filesystem;
+    const fs::path first = dir() / "first", second = dir() / "second";
+    fs::create_directories(first);
+    fs::create_directories(second / "1x");
+    writeFile((first / "pic.png").string(), pngBytes(8, 6, 0, 200, 0));
+    writeFile((second / "pic.png").string(), pngBytes(10, 4, 0, 0, 200));
+    writeFile((second / "1x" / "pic.png").string(), pngBytes(5, 2, 0, 0, 200));
+    const std::vector<std::string> paths = FileUtils::instance().getSearchPaths();
+    TextureCache& cache = TextureCache::instance();
+
+    FileUtils::instance().setSearchPaths({first.string()});
+    Texture* fromFirst = cache.addImage("pic.png");
+    ASSERT_NE(fromFirst, nullptr);
+    EXPECT_EQ(fromFirst->getPixelsWide(), 8);
+    fs::remove(first / "pic.png");
+    EXPECT_EQ(cache.addImage("pic.png"), fromFirst) << "held: its file is not looked for again";
+
+    FileUtils::instance().setSearchPaths({second.string(), first.string()});
+    Texture* fromSecond = cache.addImage("pic.png");
+    EXPECT_EQ(fromSecond->getPixelsWide(), 10);
+    cache.setHalfSet(true);
+    Texture* half = cache.addImage("pic.png");
+    cache.setHalfSet(false);
+    EXPECT_EQ(half->getPixelsWide(), 5);
+    EXPECT_EQ(cache.addImage("pic.png"), fromSecond);
+    FileUtils::instance().setSearchPaths(paths);
+}
+
 TEST(AssetSets, TheFlagOrTheScreenPicksTheSet) {
     struct Case {
         AssetSet set;

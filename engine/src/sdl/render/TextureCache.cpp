@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "sdl/render/DecodeLimit.h"
@@ -462,14 +463,29 @@ std::string halfPictureFor(const std::string& full) {
     return half;
 }
 
-}  // namespace
+// The cache key (full or half-size path) each name was last found under, so that
+// asking again for a picture the cache holds looks at no file. Forgotten when the
+// search paths or the set change; a key no longer cached is looked up anew.
+struct FoundUnder {
+    std::vector<std::string> searchPaths;
+    bool halfSet = false;
+    std::unordered_map<std::string, std::string> keys;
+};
 
-void TextureCache::setHalfSet(bool half) { g_halfSet = half; }
+FoundUnder& foundUnder() {
+    static auto* f = new FoundUnder();
+    const std::vector<std::string>& paths = FileUtils::instance().getSearchPaths();
+    if (f->halfSet != g_halfSet || f->searchPaths != paths) {
+        f->searchPaths = paths;
+        f->halfSet = g_halfSet;
+        f->keys.clear();
+    }
+    return *f;
+}
 
-bool TextureCache::halfSet() const { return g_halfSet; }
-
-Texture* TextureCache::addImage(const std::string& name) {
-    if (auto* hit = getTextureForKey(name)) return hit;
+// The texture for `name` by its files: its half-size picture or the full one, from
+// the cache when held, else read (or a placeholder).
+Texture* findImage(const TextureCache& cache, const std::string& name) {
     std::string full = FileUtils::instance().fullPathForFilename(name);
     if (full.empty()) {
         warn("Texture: cannot find '%s', drawing a placeholder", name.c_str());
@@ -479,7 +495,7 @@ Texture* TextureCache::addImage(const std::string& name) {
         // Drawn at the full picture's size; a half picture that cannot be read is
         // passed over for the full one.
         if (std::string half = halfPictureFor(full); !half.empty()) {
-            if (auto* hit = getTextureForKey(half)) return hit;
+            if (auto* hit = cache.getTextureForKey(half)) return hit;
             auto halfSize = usableSize(half);
             auto fullSize = halfSize ? usableSize(full) : std::nullopt;
             if (halfSize && fullSize)
@@ -490,7 +506,7 @@ Texture* TextureCache::addImage(const std::string& name) {
                 log("Texture: the half-size '%s' has no readable size, the full-size picture is drawn", half.c_str());
         }
     }
-    if (auto* hit = getTextureForKey(full)) return hit;
+    if (auto* hit = cache.getTextureForKey(full)) return hit;
     if (auto size = usableSize(full))
         return remember(full, new TextureImpl(full, size->first, size->second, size->first, size->second));
     // A header that names no size (another format, or a damaged one): decoded now.
@@ -501,6 +517,22 @@ Texture* TextureCache::addImage(const std::string& name) {
         return remember(full, TextureBackend::placeholder(full));
     }
     return remember(full, tex);
+}
+
+}  // namespace
+
+void TextureCache::setHalfSet(bool half) { g_halfSet = half; }
+
+bool TextureCache::halfSet() const { return g_halfSet; }
+
+Texture* TextureCache::addImage(const std::string& name) {
+    if (auto* hit = getTextureForKey(name)) return hit;
+    FoundUnder& found = foundUnder();
+    if (auto it = found.keys.find(name); it != found.keys.end())
+        if (auto* hit = getTextureForKey(it->second)) return hit;
+    Texture* tex = findImage(*this, name);
+    if (tex && tex->getPath() != name) found.keys[name] = tex->getPath();
+    return tex;
 }
 
 Texture* TextureCache::addImageData(const std::vector<uint8_t>& bytes, const std::string& key) {
