@@ -74,7 +74,9 @@ public:
     // Cached by full path. A missing or undecodable file logs one line naming it and
     // returns a placeholder texture (cached under the asked name, so it logs once).
     // With the half set in use, the picture under the 1x/ folder beside the full one
-    // is read when there is one (cached by its own full path).
+    // is read when there is one (cached by its own full path). A name asked for
+    // again returns what it was found as without looking at the files, until the
+    // search paths or the set change.
     Texture* addImage(const std::string& name);
     // Which set addImage reads from now on (pictures already cached stay as they
     // are: choose once, before the first scene). Off by default.
