@@ -99,6 +99,25 @@ zw::NineSliceSprite* Common::createDecorationFrame(const std::string& file) {
         texture, zw::Rect(pic.width * 0.1f, pic.height * 0.1f, pic.width * 0.8f, pic.height * 0.8f));
 }
 
+void Common::dressBoard(zw::Node* board, float screenWidth, const std::vector<float>& rules) {
+    const zw::Size b = board->getContentSize();
+    if (zw::NineSliceSprite* frame = createDecorationFrame("alert_back.png")) {
+        const float k = screenWidth / 640.f;
+        const float border = 13.f * k;
+        frame->setName("boardFrame");
+        frame->setContentSize(zw::Size((b.width + 2.f * border) / k, (b.height + 2.f * border) / k));
+        frame->setScale(k);
+        frame->setPosition(b.width / 2.f, b.height / 2.f);
+        board->addChild(frame, -1);
+    }
+    for (float y : rules) {
+        zw::Sprite* rule = zw::Sprite::createPlain(zw::Size(b.width * 0.84f, std::max(2.f, b.height * 0.004f)));
+        rule->setColor(zw::Color3B(255, 143, 163));
+        rule->setPosition(b.width / 2.f, b.height * y);
+        board->addChild(rule);
+    }
+}
+
 zw::Sprite* Common::createSprite(const std::string& file, const zw::Size& size) {
     zw::Sprite* sprite = zw::Sprite::create(file);
     if (!sprite) return nullptr;

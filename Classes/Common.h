@@ -4,11 +4,13 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "zw/Math.h"
 
 namespace zw {
 class NineSliceSprite;
+class Node;
 class Sprite;
 }
 
@@ -53,6 +55,10 @@ public:
     static zw::Sprite* createBackdrop(const std::string& file, const zw::Size& area);
     // A nine-slice decoration whose corners and edges are the picture's outer 10 %.
     static zw::NineSliceSprite* createDecorationFrame(const std::string& file);
+    // A white board dressed as the pop-ups are: their pink frame around it, drawn at
+    // the screen's scale (`screenWidth` / 640) behind the board's own children, and
+    // thin pink rules across it at the heights `rules` (fractions of its height).
+    static void dressBoard(zw::Node* board, float screenWidth, const std::vector<float>& rules);
 
     // "RRGGBB" without '#'; digits that do not parse read as 0.
     static zw::Color3B getColorFromHex(const std::string& hex);

@@ -22,9 +22,6 @@ namespace {
 
 constexpr uint8_t kVeilOpacity = 125;
 constexpr float kStoryFade = 3.f;
-// The board's frame and rules lie under its labels.
-constexpr int kDressZ = -1;
-const zw::Color3B kRulePink{255, 143, 163};
 
 }  // namespace
 
@@ -66,24 +63,8 @@ void EndLayer::createMenu() {
 }
 
 void EndLayer::dressBoard() {
-    const zw::Size b = board->getContentSize();
-    // The pop-ups' pink frame around the white board, drawn at the screen's scale.
-    if (zw::NineSliceSprite* frame = Common::createDecorationFrame("alert_back.png")) {
-        const float k = getContentSize().width / 640.f;
-        const float border = 13.f * k;
-        frame->setName("boardFrame");
-        frame->setContentSize(zw::Size((b.width + 2.f * border) / k, (b.height + 2.f * border) / k));
-        frame->setScale(k);
-        frame->setPosition(b.width / 2.f, b.height / 2.f);
-        board->addChild(frame, kDressZ);
-    }
     // Thin rules under the heading and between the three rows.
-    for (float y : {0.86f, 0.6f, 0.4f}) {
-        zw::Sprite* rule = zw::Sprite::createPlain(zw::Size(b.width * 0.84f, std::max(2.f, b.height * 0.004f)));
-        rule->setColor(kRulePink);
-        rule->setPosition(b.width / 2.f, b.height * y);
-        board->addChild(rule);
-    }
+    Common::dressBoard(board, getContentSize().width, {0.86f, 0.6f, 0.4f});
 }
 
 void EndLayer::createScoreLabels() {

@@ -126,6 +126,7 @@ void HowToLayer::createMain() {
     panel->setPosition(screen.width / 2.f, screen.height * 0.55f);
     panel->setName("howToPanel");
     addChild(panel);
+    Common::dressBoard(panel, screen.width, {});
 
     titleFontSize = ph * 0.06f;
     titleLabel = blackLabel("", titleFontSize);

@@ -208,6 +208,7 @@ void ShopScene::createMenu() {
     panel->setColor(zw::Color3B::WHITE);
     panel->setPosition(size.width / 2.f, size.height / 2.f);
     addChild(panel, kPanelZ);
+    Common::dressBoard(panel, size.width, {});
 
     titleLabel = blackLabel("", p.height * 0.06f, zw::Size(p.width, 0.f), zw::TextHAlignment::CENTER);
     titleLabel->setName("titleLabel");

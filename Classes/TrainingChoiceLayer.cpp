@@ -84,6 +84,7 @@ void TrainingChoiceLayer::createMain() {
     panel->setColor(zw::Color3B::WHITE);
     panel->setPosition(screen.width * 1.5f, screen.height / 2.f);
     addChild(panel);
+    Common::dressBoard(panel, screen.width, {});
 
     titleLabel = blackLabel("", Common::kBodyFont, size.height * 0.06f, zw::Size(size.width, 0.f),
                             zw::TextHAlignment::CENTER);

@@ -64,6 +64,8 @@ void ZwoopMenuLayer::createMenu() {
     board->setColor(zw::Color3B::WHITE);
     board->setPosition(size.width * 1.5f, size.height / 2.f);
     addChild(board);
+    // Framed like the pop-ups and the result board, with a rule under the title.
+    Common::dressBoard(board, size.width, {0.895f});
 
     // The title stays on one line and the rules keep a margin inside the board,
     // clear of the title and the buttons: both shrink when they would not fit.
