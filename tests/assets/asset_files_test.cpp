@@ -123,8 +123,10 @@ TEST_F(AssetFiles, EveryBitmapFontLoadsWithTheGlyphsOfItsTexts) {
             zw::BitmapLabel* label = zw::BitmapLabel::create(text, path);
             if (!label->isFontLoaded()) return "does not load";
             for (const zw::text::DecodedChar& c : zw::text::decodeUtf8(text))
-                if (c.cp != U' ' && c.cp != U'\n' && !label->getLetter(c.utf16))
-                    missing += " " + zw::text::toUtf8(c.cp);
+                if (c.cp != U' ' && c.cp != U'\n' && !label->getLetter(c.utf16)) {
+                    missing += ' ';
+                    missing += zw::text::toUtf8(c.cp);
+                }
         }
         return missing.empty() ? "" : "draws nothing for" + missing;
     });

@@ -46,7 +46,10 @@ protected:
             [](void* o, int n, char** cols, char**) {
                 auto& s = *static_cast<std::string*>(o);
                 if (!s.empty()) s += ';';
-                for (int i = 0; i < n; ++i) s += (i ? "|" : "") + std::string(cols[i] ? cols[i] : "NULL");
+                for (int i = 0; i < n; ++i) {
+                    if (i) s += '|';
+                    s += cols[i] ? cols[i] : "NULL";
+                }
                 return 0;
             },
             &out, nullptr);
