@@ -95,7 +95,7 @@ std::optional<int> AutoPlayer::beginFrame() {
     if (!started_) {
         // The first frame: the game has launched and loaded its state.
         started_ = true;
-        rebornSeen_ = dayReborn_ = game()->getRebornCount();
+        rebornSeen_ = game()->getRebornCount();
         daySeen_ = game()->getDay();
         generationSince_ = progressSince_ = director().getFrameCount();
     }
@@ -209,13 +209,13 @@ void AutoPlayer::noticeRebirth() {
 }
 
 void AutoPlayer::noticeDays() {
-    const int reborn = game()->getRebornCount(), day = game()->getDay();
-    if (reborn == dayReborn_ && day > daySeen_) {
+    // Runs before noticeRebirth: a rebirth since the last frame is not days passing.
+    const int day = game()->getDay();
+    if (game()->getRebornCount() == rebornSeen_ && day > daySeen_) {
         // Days still waiting for their scene when more pass were spent unseen.
         days_[ActivityOther] += daysPending_;
         daysPending_ = day - daySeen_;
     }
-    dayReborn_ = reborn;
     daySeen_ = day;
     if (daysPending_ == 0) return;
     if (std::optional<int> activity = activityOnScreen()) {

@@ -181,7 +181,7 @@ private:
     int generationsDone_ = 0;
     // Days of the generation under way, by activity, and those not yet placed.
     std::array<int, kActivities> days_{};
-    int dayReborn_ = 0, daySeen_ = 0, daysPending_ = 0;
+    int daySeen_ = 0, daysPending_ = 0;
 
     // Input in progress: a touch lifts at the start of the next frame.
     bool touchDown_ = false;

@@ -192,7 +192,7 @@ public:
         if (step > 0.f) risen_ = true;  // the gauge starts full and falls first
         if (!risen_) return false;
         if (step < 0.f || fill >= 0.999f) topPassed_ = true;
-        const float missed = std::min(std::fabs(error_) / PowerGaugeSprite::halfCycleSeconds(), 0.95f);
+        const float missed = std::min(std::fabs(error_) / PowerGaugeSprite::halfCycleSeconds(), kMostMissed);
         // Early: on the way up. Late, or a top that came before the early tap: on the way down.
         const bool stop = error_ < 0.f && !topPassed_ ? fill >= 1.f - missed : topPassed_ && fill <= 1.f - missed;
         if (stop) aiming_ = false;
@@ -205,6 +205,8 @@ private:
     static constexpr float kWorthADay = 3.f;
     // How far from the top a practised thumb taps, one standard deviation.
     static constexpr double kHandSeconds = 0.05;
+    // The most of the fill an error loses: she never taps at the very bottom.
+    static constexpr float kMostMissed = 0.95f;
     bool aiming_ = false, risen_ = false, topPassed_ = false;
     float error_ = 0.f, lastSeconds_ = 0.f;
 
@@ -212,7 +214,7 @@ private:
     // times the fill left after the mean timing error on a gauge of that speed.
     static float expectedFill(int heart, int tech) {
         const float meanError = static_cast<float>(kHandSeconds * std::sqrt(2.0 / 3.14159265358979));
-        return 1.f - std::min(meanError / PowerGaugeSprite::halfCycleSeconds(tech, heart), 0.95f);
+        return 1.f - std::min(meanError / PowerGaugeSprite::halfCycleSeconds(tech, heart), kMostMissed);
     }
     static float expectedLaunch(int power, int heart, int tech) {
         return (static_cast<float>(power) + static_cast<float>(heart) / 2.f) * expectedFill(heart, tech);
